@@ -1,0 +1,24 @@
+#pragma once
+// Images by URL (http and https only) with a memory cache, a disk cache under Caches/ and a
+// size cap. Results arrive on the main run loop.
+#include "platform/foundation/Error.h"
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ImageFetcher {
+public:
+    using Completion = std::function<void(const QImage& image, const std::string& data, const Error* error)>;
+    using Token = std::uint64_t;
+
+    static ImageFetcher& shared();
+
+    Token fetch(const std::string& url, Completion completion);
+    void cancel(Token token);
+    void cancelAll();
+    // The cached image for a URL, if it is in the memory or disk cache.
+    std::optional<QImage> cachedImage(const std::string& url);
+    void clearMemoryCache();
+    void setMemoryCapBytes(std::size_t bytes);
+};

@@ -1,0 +1,44 @@
+#include "TestEnvironment.h"
+
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zqtest {
+
+namespace {
+std::unique_ptr<QTemporaryDir> currentDir;
+std::string currentPath;
+} // namespace
+
+const std::string& dataHome() { return currentPath; }
+
+void Environment::SetUp() { RunLoop::useVirtualDriver(); }
+
+void Environment::TearDown() { currentDir.reset(); }
+
+void PerTestReset::OnTestStart(const testing::TestInfo&)
+{
+    RunLoop::useVirtualDriver();
+    currentDir = std::make_unique<QTemporaryDir>();
+    currentPath = currentDir->path().toStdString();
+    Paths::setDataHomeForTesting(currentPath);
+    Device::current().resetForTesting();
+    UserDefaults::resetStandard();
+}
+
+void PerTestReset::OnTestEnd(const testing::TestInfo&)
+{
+    // Let background jobs finish before their folder goes away.
+    RunLoop::main().runUntilIdle();
+    Log::resetSink();
+}
+
+} // namespace zqtest
