@@ -4,6 +4,7 @@
 // synchronize() writes at once. Writes are atomic (temp file, fsync, rename).
 #include "Json.h"
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,8 +37,12 @@ public:
 private:
     void load();
     void scheduleWrite();
+    void setAside(const char* why);
+    std::string tempPath() const;
     std::string _path;
     Json _values = Json::object();
     bool _dirty = false;
-    bool _writeScheduled = false;
+    std::uint64_t _writeToken = 0;
+    mutable std::recursive_mutex _lock;
+    std::mutex _fileLock;
 };
