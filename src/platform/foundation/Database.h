@@ -3,6 +3,7 @@
 // a busy time-out, and a lock so the worker and the main thread may both use one file.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -18,5 +19,5 @@ public:
 
 private:
     std::string _path;
-    std::recursive_mutex _lock;
+    std::shared_ptr<std::recursive_mutex> _fileLock; // shared by every Database of this file
 };

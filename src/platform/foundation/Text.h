@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ns {
 std::size_t length(std::string_view utf8);
@@ -18,4 +19,7 @@ inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
 std::string trim(std::string_view utf8);               // blanks and new lines at both ends
 bool containsEmoji(std::string_view utf8);             // by grapheme
 std::string removingEmoji(std::string_view utf8);
+// The text cut into user-perceived characters (grapheme clusters: a flag, a family emoji,
+// a letter with its accents), in order; joined they give the text back.
+std::vector<std::string> composedSequences(std::string_view utf8);
 } // namespace ns
