@@ -1,0 +1,3 @@
+#pragma once
+// LongPressGestureRecognizer lives with the other recognisers.
+#include "GestureRecognizer.h"

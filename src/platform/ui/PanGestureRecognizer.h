@@ -1,0 +1,3 @@
+#pragma once
+// PanGestureRecognizer lives with the other recognisers.
+#include "GestureRecognizer.h"

@@ -1,0 +1,3 @@
+#pragma once
+// PinchGestureRecognizer lives with the other recognisers.
+#include "GestureRecognizer.h"

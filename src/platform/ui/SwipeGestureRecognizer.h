@@ -1,0 +1,3 @@
+#pragma once
+// SwipeGestureRecognizer lives with the other recognisers.
+#include "GestureRecognizer.h"

@@ -1,0 +1,3 @@
+#pragma once
+// TapGestureRecognizer lives with the other recognisers.
+#include "GestureRecognizer.h"
