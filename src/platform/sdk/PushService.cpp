@@ -1,0 +1,112 @@
+#include "PushService.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+bool gStarted = false;
+std::string gToken;
+std::weak_ptr<PushServiceDelegate> gDelegate;
+
+std::string storePath() { return QDir(QString::fromStdString(Paths::dataHome())).filePath("push.json").toStdString(); }
+
+Json readStore()
+{
+    QFile file(QString::fromStdString(storePath()));
+    if (!file.open(QIODevice::ReadOnly))
+        return Json::object();
+    auto value = json::parse(file.readAll().toStdString());
+    return value && value->is_object() ? *value : Json::object();
+}
+
+void writeStore(const Json& store)
+{
+    QSaveFile file(QString::fromStdString(storePath()));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const std::string text = json::dump(store);
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.commit();
+}
+
+std::string randomHex(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i)
+        raw[i] = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return raw.toHex().toStdString();
+}
+
+// A value made once and kept in the store under `key`.
+std::string kept(const char* key, int bytes)
+{
+    Json store = readStore();
+    if (auto* v = json::find(store, key); v && v->is_string() && v->get<std::string>().size() == static_cast<size_t>(bytes * 2))
+        return v->get<std::string>();
+    std::string value = randomHex(bytes);
+    store[key] = value;
+    writeStore(store);
+    return value;
+}
+} // namespace
+
+void PushService::startSdk(const std::string& appId, const std::string& appKey, const std::string& appSecret,
+                           std::weak_ptr<PushServiceDelegate> delegate)
+{
+    gDelegate = delegate;
+    if (appId.empty() || appKey.empty() || appSecret.empty()) {
+        gStarted = false;
+        RunLoop::main().post([delegate] {
+            if (auto d = delegate.lock())
+                d->pushServiceDidOccurError(Error { "PushServiceErrorDomain", 1, "推送服务的应用凭据不完整" });
+        });
+        return;
+    }
+    gStarted = true;
+    // The service registers the client with its server first; the id follows a moment later.
+    RunLoop::main().after(0.1, [delegate] {
+        if (auto d = delegate.lock())
+            d->pushServiceDidRegisterClient(clientId());
+    });
+}
+
+bool PushService::isStarted() { return gStarted; }
+
+std::string PushService::clientId() { return kept("clientId", 16); }
+
+void PushService::registerDeviceToken(const std::string& hexToken) { gToken = hexToken; }
+
+const std::string& PushService::registeredDeviceToken() { return gToken; }
+
+std::string PushService::deviceTokenBytes()
+{
+    return QByteArray::fromHex(QByteArray::fromStdString(kept("deviceToken", 32))).toStdString();
+}
+
+void PushService::installRegistrar()
+{
+    Application::shared().setRemoteNotificationRegistrar([](std::function<void(std::string)> ok, std::function<void(Error)>) {
+        RunLoop::main().post([ok] { ok(deviceTokenBytes()); });
+    });
+}
+
+void PushService::deliverRemoteNotification(const Json& payload)
+{
+    RunLoop::main().post([payload] { Application::shared().receiveRemoteNotification(payload); });
+}
+
+void PushService::resetForTesting()
+{
+    gStarted = false;
+    gToken.clear();
+    gDelegate.reset();
+}
