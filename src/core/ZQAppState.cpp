@@ -1,0 +1,7 @@
+#include "ZQAppState.h"
+
+ZQAppState& ZQAppState::shared()
+{
+    static ZQAppState state;
+    return state;
+}

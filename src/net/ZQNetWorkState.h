@@ -1,0 +1,10 @@
+#pragma once
+// The network state (0 none, 1 mobile data, 2 Wi-Fi) for one installed callback: called once
+// soon after installation and at every change, until a later caller installs its own.
+// Nothing essential should hang on it: a later caller silently replaces the callback.
+#include <functional>
+
+class ZQNetWorkState {
+public:
+    static void getNetWorkState(std::function<void(int state)> callback);
+};
