@@ -32,7 +32,8 @@ public:
 };
 
 // Desktop host: ZENTIQ_SIMULATE_APPS=1 installs every app; the question goes to the sheet
-// presenter the UI layer installs (ApprovalSheet); without one the request is cancelled.
+// presenter installDesktopServices() installs (an alert of our UI layer); without one the
+// request is cancelled.
 class DesktopAppHost : public ExternalAppHost {
 public:
     bool isInstalled(ExternalApp app) const override;
