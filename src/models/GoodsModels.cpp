@@ -1,0 +1,79 @@
+#include "GoodsModels.h"
+
+#include "platform/foundation/Date.h"
+
+#include <fmt/format.h>
+
+namespace {
+std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
+} // namespace
+
+long long GoodsListDetialModel::exchangeTypeValue() const
+{
+    if (!exchangeType)
+        return 0;
+    auto n = Number::fromString(*exchangeType);
+    return n ? n->longLongValue() : 0;
+}
+
+GoodsUnitPrice goodsUnitPrice(const priceDataModel* prices, std::int64_t cardId)
+{
+    GoodsUnitPrice out;
+    if (!prices)
+        return out;
+    bool matched = false;
+    for (const auto& entry : prices->memberPriceList) {
+        if (!entry || value(entry->cinemaCardId) != cardId)
+            continue;
+        matched = true;
+        out.price = value(entry->memberPrice) + value(entry->servicePrice);
+        out.cardName = entry->cinemaCardName.value_or("");
+    }
+    if (!matched || out.price == 0)
+        out.price = value(prices->priceBasic) + value(prices->priceService);
+    return out;
+}
+
+std::shared_ptr<SmallSaleModel> SmallSaleModel::make(const GoodsListModel& goods, std::int64_t cardId)
+{
+    auto row = std::make_shared<SmallSaleModel>();
+    row->_strImageLogo = goods.goodsLogoUrl.value_or("");
+    row->_strSaleName = goods.goodsName.value_or("");
+    row->_strSaleType = goods.cinemaName.value_or("");
+    row->_strSaleDetail = goods.goodsDesc.value_or("");
+    row->_strEndTime = "截止至" + Date::format(value(goods.validEndTime), "YYYY年MM月dd日");
+    row->_maxCount = static_cast<int>(value(goods.maxSelectCount));
+    row->_goodsId = value(goods.goodsId);
+    row->_unit = goods.unit.value_or("");
+    row->reprice(goods, cardId);
+    auto original = goods.priceData ? value(goods.priceData->originalPrice) : 0;
+    row->_secondPrice = row->_price < original ? original : 0;
+    return row;
+}
+
+void SmallSaleModel::reprice(const GoodsListModel& goods, std::int64_t cardId)
+{
+    auto unit = goodsUnitPrice(goods.priceData.get(), cardId);
+    _price = unit.price;
+    _strCardName = unit.cardName;
+}
+
+std::string SmallSaleModel::goodsText() const { return fmt::format("{}-{}", _goodsId, _count); }
+
+std::vector<std::string> goodsIdAndCountList(const std::vector<std::shared_ptr<SmallSaleModel>>& rows)
+{
+    std::vector<std::string> out;
+    for (const auto& row : rows)
+        if (row && row->_count > 0)
+            out.push_back(row->goodsText());
+    return out;
+}
+
+std::int64_t goodsSubtotal(const std::vector<std::shared_ptr<SmallSaleModel>>& rows)
+{
+    std::int64_t sum = 0;
+    for (const auto& row : rows)
+        if (row && row->_count > 0)
+            sum += row->_price * row->_count;
+    return sum;
+}

@@ -1,0 +1,45 @@
+#include "RedPacketModels.h"
+
+namespace {
+std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
+} // namespace
+
+bool redPacketsCombine(bool firstCommon, bool secondCommon) { return firstCommon || secondCommon; }
+
+long long RedPacketModel::useStatusValue() const
+{
+    if (!useStatus)
+        return 0;
+    auto n = Number::fromString(*useStatus);
+    return n ? n->longLongValue() : 0;
+}
+
+std::optional<std::int64_t> RedPacketListModel::idForNth(long n) const
+{
+    if (n < 1 || static_cast<std::size_t>(n) > combineRedPackIdList.size())
+        return std::nullopt;
+    return combineRedPackIdList[static_cast<std::size_t>(n - 1)].longLongValue();
+}
+
+std::shared_ptr<CardStateModel> CardStateModel::make(const cinemaCardItemListModel& item, std::int64_t chosenItemId,
+                                                     const PriceListModel* prices)
+{
+    auto state = std::make_shared<CardStateModel>();
+    state->cardType = value(item.cardType);
+    state->cardItemName = item.cardItemName.value_or("");
+    state->cardId = value(item.cardId);
+    state->id = value(item.id);
+    state->chooseState = chosenItemId == state->id;
+    if (prices) {
+        for (const auto& price : prices->memberPriceList) {
+            if (price && value(price->cinemaCardId) == state->cardId) {
+                state->ticketPriceModel = price;
+                break;
+            }
+        }
+    }
+    // A count card pays one ticket of an order; a package covers as many as it allows.
+    state->canUseCount = state->cardType == 1 ? 1 : value(item.canUseMaxCount);
+    state->usedLeftCount = value(item.leftUseCount) - state->canUseCount;
+    return state;
+}

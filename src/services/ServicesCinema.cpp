@@ -1,0 +1,91 @@
+#include "ServicesCinema.h"
+
+#include "core/Tool.h"
+
+namespace {
+std::string url(const char* path) { return ZQServer::ticketUrl(path); }
+
+Json idArray(const std::vector<std::int64_t>& ids)
+{
+    Json a = Json::array();
+    for (auto id : ids)
+        a.push_back(id);
+    return a;
+}
+} // namespace
+
+void ServicesCinema::getUserCinema(const Json& body, CinemaList success, Failure failure)
+{
+    ZQClient::list<CinemaModel>(url("/user/getUserFollowCinemaList"), body, std::move(success), std::move(failure),
+                                { .member = "cinemas" });
+}
+
+void ServicesCinema::getCinemaList(const Json& body, CinemaList success, Failure failure)
+{
+    ZQClient::list<CinemaModel>(url("/cinema/searchCinemas"), body, std::move(success), std::move(failure),
+                                { .member = "cinemas" });
+}
+
+void ServicesCinema::getCinemaListForId(const Json& body, CinemaList success, Failure failure)
+{
+    // The one reply of this class that is not written to the console.
+    ZQClient::list<CinemaModel>(url("/cinema/getCinemaList"), body, std::move(success), std::move(failure),
+                                { .member = "cinemas", .log = false });
+}
+
+void ServicesCinema::getDefaultCinema(std::function<void(std::shared_ptr<CinemaModel>)> success, Failure failure)
+{
+    ZQClient::record<CinemaModel>(url("/cinema/getDefaultCinema"), nullptr, std::move(success), std::move(failure),
+                                  { .member = "cinema" });
+}
+
+void ServicesCinema::setDefaultCinema(std::int64_t cinemaId, StatusSuccess success, Failure failure)
+{
+    ZQClient::status(url("/cinema/setDefaultCinema"), { { "cinemaId", cinemaId } }, std::move(success),
+                     std::move(failure));
+}
+
+void ServicesCinema::deleteFollowCinema(const std::vector<std::int64_t>& cinemaIds, StatusSuccess success,
+                                        Failure failure)
+{
+    ZQClient::status(url("/cinema/removeFollowCinema"), { { "cinemaIds", idArray(cinemaIds) } }, std::move(success),
+                     std::move(failure));
+}
+
+void ServicesCinema::addFollowCinema(const std::vector<std::int64_t>& cinemaIds, StatusSuccess success,
+                                     Failure failure)
+{
+    ZQClient::status(url("/cinema/addFollowCinema"), { { "cinemaIds", idArray(cinemaIds) } }, std::move(success),
+                     std::move(failure));
+}
+
+void ServicesCinema::getMovieDetial(const std::string& movieId, std::function<void(std::shared_ptr<MovieModel>)> success,
+                                    Failure failure)
+{
+    // The film page asks for its pictures at a fixed width, not the screen's.
+    Json body = { { "movieId", movieId }, { "width", 640 } };
+    ZQClient::directStatusRecord<MovieModel>(url("/movie/getMovie"), body, std::move(success), std::move(failure));
+}
+
+void ServicesCinema::getHotMoviesByCinemaId(
+    std::int64_t cinemaId, std::function<void(std::vector<std::shared_ptr<HotMovieListModel>>)> success,
+    Failure failure)
+{
+    Json body = { { "cinemaId", cinemaId }, { "deviceWidth", Tool::getLoadImageDeviceWidth() } };
+    ZQClient::list<HotMovieListModel>(url("/cinema/HotMoviesByCinemaId"), body, std::move(success),
+                                      std::move(failure), { .member = "movies" });
+}
+
+void ServicesCinema::synchroCinemaData(const Json& body, StatusSuccess success, Failure failure)
+{
+    ZQClient::status(url("/user/synchronizeUserData"), body, std::move(success), std::move(failure));
+}
+
+void ServicesCinema::addOrCancelFollowMovie(std::int64_t movieId, bool isFollow,
+                                            std::function<void(std::shared_ptr<FollowMovieModel>)> success,
+                                            Failure failure)
+{
+    Json body = { { "movieId", movieId }, { "isFollow", isFollow } };
+    ZQClient::record<FollowMovieModel>(url("/user/addOrCancelFollowMovie"), body, std::move(success),
+                                       std::move(failure));
+}

@@ -1,0 +1,34 @@
+#include "ServicesGrowth.h"
+
+#include "core/Tool.h"
+
+namespace {
+std::string url(const char* path) { return ZQServer::ticketUrl(path); }
+} // namespace
+
+void ServicesGrowth::getUserGrowthValue(const Text& cinemaId,
+                                        std::function<void(std::shared_ptr<GrowthValueModel>)> success,
+                                        Failure failure)
+{
+    ZQClient::record<GrowthValueModel>(url("/growingUp/getNextGrowingUpGiftByCinemaId"),
+                                       { { "cinemaId", Tool::urlIsNull(cinemaId) } }, std::move(success),
+                                       std::move(failure), { .member = "nextGift" });
+}
+
+void ServicesGrowth::getAllOrUnuseCardList(const Text& cinemaId, const std::string& nextSeq,
+                                           std::function<void(std::shared_ptr<GrowthCardListModel>)> success,
+                                           Failure failure)
+{
+    Json body = { { "cinemaId", Tool::urlIsNull(cinemaId) }, { "nextSeq", nextSeq } };
+    ZQClient::record<GrowthCardListModel>(url("/growingUp/getValidGrowingUpGiftByCinemaId"), body, std::move(success),
+                                          std::move(failure));
+}
+
+void ServicesGrowth::getCinemaCardList(const Text& cinemaId,
+                                       std::function<void(std::shared_ptr<NewsOrderListModel>)> success,
+                                       Failure failure)
+{
+    ZQClient::record<NewsOrderListModel>(url("/growingUp/getAllCouponByCinemaId"),
+                                         { { "cinemaId", Tool::urlIsNull(cinemaId) } }, std::move(success),
+                                         std::move(failure));
+}
