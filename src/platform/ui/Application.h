@@ -94,6 +94,12 @@ public:
     // Visible windows in composition order (lowest level first).
     std::vector<std::shared_ptr<Window>> visibleWindowsByLevel() const;
     std::shared_ptr<Window> keyWindow() const { return _keyWindow.lock(); }
+    // Touch input in screen coordinates (hosts, test helpers): a touch goes to the top visible
+    // window that takes it at its start and stays with that window.
+    void sendTouches(const std::vector<TouchInput>& inputs);
+    void sendScrollWheel(Point delta, Point screenLocation);
+    // The top visible window with a view that takes a touch at the screen point.
+    std::shared_ptr<Window> windowAt(Point screenLocation) const;
     void _registerWindow(Window* w);
     void _unregisterWindow(Window* w);
     void _setKeyWindow(const std::shared_ptr<Window>& w) { _keyWindow = w; }
@@ -149,10 +155,12 @@ private:
     bool _statusBarHidden = false;
     bool _statusBarHiddenSet = false;
     StatusBarStyle _statusBarStyle = StatusBarStyle::Default;
+    bool _statusBarStyleSet = false;
     bool _networkActivity = false;
     int _ignoring = 0;
     bool _idleTimerDisabled = false;
     std::map<std::string, URLHandler> _handlers;
+    std::map<int, std::weak_ptr<Window>> _touchWindows;
     URLHandler _webOpener;
     std::vector<std::string> _opened;
 };

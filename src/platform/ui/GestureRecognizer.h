@@ -82,6 +82,8 @@ public:
     // Forget touches and state at the end of a sequence.
     void _finishSequence();
     void _failDependentsOrFire();
+    // Multi-tap recognisers keep their count across finger lifts.
+    virtual bool keepsTouchesBetweenSequences() const { return false; }
 
 protected:
     // Subclasses call these to move through the states.
@@ -94,6 +96,7 @@ protected:
 private:
     friend class Window;
     void sendActions();
+    void _resetSoon();
     bool dependenciesResolved() const;
     bool dependencyRecognized() const;
 
@@ -109,6 +112,8 @@ private:
     std::vector<std::weak_ptr<GestureRecognizer>> _waitingOnMe;
     std::vector<std::shared_ptr<Touch>> _touches;
     bool _pendingRecognition = false;
+    GestureRecognizerState _pendingState = GestureRecognizerState::Possible;
+    bool _inDispatchEnd = false;
 };
 
 class TapGestureRecognizer : public GestureRecognizer {
@@ -129,6 +134,7 @@ public:
     void touchesCancelled(const TouchSet& touches, const Event& event) override;
     void reset() override;
     bool isDiscrete() const override { return true; }
+    bool keepsTouchesBetweenSequences() const override;
 
 private:
     int _taps = 1;

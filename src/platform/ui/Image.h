@@ -89,8 +89,9 @@ public:
     // A part in points.
     Image cropped(Rect rectInPoints) const;
 
-    // A dark Gaussian blur (radius in points) with the edges extended before blurring and cropped
-    // back after, so the borders stay dark rather than fading. Pure: may run on the worker.
+    // A Gaussian blur (radius = standard deviation in pixels), darkened by a black veil of
+    // `darken` opacity; the edges are extended before blurring and cropped back after, so the
+    // borders do not fade to transparent. Pure: may run on the worker.
     Image darkBlurred(double radius = 10, double darken = 0.45) const;
     // Runs darkBlurred on the worker and hands the result back on the main run loop.
     static void darkBlurInBackground(Image source, std::function<void(Image)> done, double radius = 10);

@@ -48,6 +48,7 @@ public:
     Rect textRect() const;
 
     void draw(Canvas& canvas, const Rect& dirtyRect) override;
+    Rect contentDrawingRect() const override;
 
 private:
     AttributedString content() const;

@@ -96,6 +96,7 @@ public:
 
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& dirtyRect) override;
+    Rect contentDrawingRect() const override;
     std::shared_ptr<View> hitTest(Point p, const Event* event) override;
 
 private:
@@ -161,6 +162,7 @@ public:
     bool prefersStatusBarHidden() const override;
     StatusBarStyle preferredStatusBarStyle() const override;
     std::shared_ptr<ViewController> childForStatusBar() override { return topViewController(); }
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
 
 private:
     void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool push, bool animated,
@@ -174,6 +176,8 @@ private:
     std::shared_ptr<NavigationBar> _bar;
     bool _barHidden = false;
     std::shared_ptr<PanGestureRecognizer> _popGesture;
+    std::shared_ptr<GestureRecognizerDelegate> _popDelegate;
+    unsigned long long _transitionGeneration = 0;
     std::weak_ptr<NavigationControllerDelegate> _delegate;
     bool _transitioning = false;
     std::function<void()> _finishTransition;

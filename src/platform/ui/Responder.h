@@ -42,9 +42,18 @@ public:
     int _id = 0;
     std::vector<std::weak_ptr<GestureRecognizer>> _recognizers;
     bool _deliverToView = true;
+    bool _held = false;
 };
 
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
+
+// One touch point as the host or a test helper feeds it.
+struct TouchInput {
+    int id = 0;            // stable per finger within a sequence
+    TouchPhase phase = TouchPhase::Began;
+    Point location;        // window coordinates
+};
+
 
 class Event {
 public:

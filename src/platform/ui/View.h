@@ -182,6 +182,9 @@ public:
     virtual void draw(Canvas& canvas, const Rect& dirtyRect) {}
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const Rect& r) { setNeedsDisplay(); }
+    // The area draw() may paint, in bounds coordinates (default: the bounds). Views whose
+    // drawing overflows (a label's tall line) widen it.
+    virtual Rect contentDrawingRect() const { return bounds(); }
     // The view and its subviews as a picture (bounds size, at `scale`, 0 = the screen's).
     Image snapshot(double scale = 0) const;
     // Draws the view's subtree into `canvas` with the view's top-left at the canvas origin.

@@ -96,6 +96,9 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
+    // Containers that manage their children's appearance calls themselves return false.
+    virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
+
     // The controller that decides the status bar and gets `visible` screens (the deepest
     // presented / top of stack).
     virtual std::shared_ptr<ViewController> childForStatusBar() { return nullptr; }

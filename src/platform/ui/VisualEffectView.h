@@ -13,6 +13,7 @@ public:
         return std::make_shared<VisualEffectView>(style, frame);
     }
     explicit VisualEffectView(BlurEffectStyle style = BlurEffectStyle::Dark, const Rect& frame = {});
+    ~VisualEffectView() override;
 
     BlurEffectStyle style() const { return _style; }
     const std::shared_ptr<View>& contentView();

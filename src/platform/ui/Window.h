@@ -12,13 +12,6 @@ constexpr double WindowLevelNormal = 0;
 constexpr double WindowLevelStatusBar = 1000;
 constexpr double WindowLevelAlert = 2000;
 
-// One touch point as the host or a test helper feeds it.
-struct TouchInput {
-    int id = 0;            // stable per finger within a sequence
-    TouchPhase phase = TouchPhase::Began;
-    Point location;        // window coordinates
-};
-
 class Window : public View {
 public:
     static std::shared_ptr<Window> create(const Rect& frame);
@@ -46,6 +39,8 @@ public:
     void cancelAllTouches();
     bool hasActiveTouches() const { return !_touches.empty(); }
     void sendScrollWheel(Point delta, Point location);
+    // Delivers touches a delaying recogniser held back once none still delays them.
+    void _releaseHeldTouches();
 
     // The screen wishes of the top controller.
     std::shared_ptr<ViewController> topViewController() const;

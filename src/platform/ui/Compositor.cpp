@@ -1,0 +1,417 @@
+#include "Compositor.h"
+
+#include "Application.h"
+#include "Canvas.h"
+#include "Screen.h"
+#include "View.h"
+#include "VisualEffectView.h"
+#include "Window.h"
+
+#include <QPainterPath>
+#include <cmath>
+#include <list>
+#include <unordered_map>
+
+bool viewAnimationsRunning();
+
+namespace {
+
+QRect deviceRect(const Transform& m, const Rect& r)
+{
+    Rect d = m.apply(r);
+    int x0 = int(std::floor(d.minX())), y0 = int(std::floor(d.minY()));
+    int x1 = int(std::ceil(d.maxX())), y1 = int(std::ceil(d.maxY()));
+    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+bool touches(const QRegion* clip, const QRect& r)
+{
+    if (r.isEmpty())
+        return false;
+    return !clip || clip->intersects(r);
+}
+
+double cacheScaleFor(const Transform& m)
+{
+    double s = std::max(m.scaleX(), m.scaleY());
+    s = std::round(s * 4) / 4;
+    return std::clamp(s, 0.25, 8.0);
+}
+
+// Blurred shadow pictures shared by views of the same shape (list cells).
+struct ShadowCache {
+    std::list<std::pair<std::string, QImage>> entries;
+    QImage* find(const std::string& key)
+    {
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->first == key) {
+                entries.splice(entries.begin(), entries, it);
+                return &entries.front().second;
+            }
+        return nullptr;
+    }
+    QImage& put(const std::string& key, QImage img)
+    {
+        entries.emplace_front(key, std::move(img));
+        if (entries.size() > 64)
+            entries.pop_back();
+        return entries.front().second;
+    }
+};
+
+ShadowCache& shadowCache()
+{
+    static ShadowCache cache;
+    return cache;
+}
+
+} // namespace
+
+Compositor& Compositor::shared()
+{
+    static Compositor c;
+    return c;
+}
+
+void Compositor::reset()
+{
+    _screen = QImage();
+    _windowSignature.clear();
+    _statusBarSignature = -1;
+}
+
+void Compositor::_registerEffectView(VisualEffectView* v) { _effects.push_back(v); }
+void Compositor::_unregisterEffectView(VisualEffectView* v)
+{
+    _effects.erase(std::remove(_effects.begin(), _effects.end(), v), _effects.end());
+}
+
+void Compositor::paintShadow(const View& v, QPainter& p, const Transform& m, double opacity)
+{
+    Rect b = v.presentationBounds();
+    QPainterPath shape;
+    if (v._shadowPath)
+        shape = v._shadowPath->qt();
+    else
+        shape = Path::roundedRect(b, v._cornerRadius).qt();
+    double scale = cacheScaleFor(m);
+    double blur = v._shadowRadius * scale / 2; // standard deviation in pixels
+    int pad = int(std::ceil(blur * 3)) + 1;
+    QRectF sb = shape.boundingRect();
+    std::string key = std::to_string(sb.x()) + "," + std::to_string(sb.y()) + "," + std::to_string(sb.width()) + "," +
+                      std::to_string(sb.height()) + "," + std::to_string(v._cornerRadius) + "," +
+                      std::to_string(blur) + "," + std::to_string(scale) + "," +
+                      v._shadowColor.toQt().name(QColor::HexArgb).toStdString() + (v._shadowPath ? "p" : "");
+    QImage* img = shadowCache().find(key);
+    if (!img) {
+        QImage pic(int(std::ceil(sb.width() * scale)) + 2 * pad, int(std::ceil(sb.height() * scale)) + 2 * pad,
+                   QImage::Format_ARGB32_Premultiplied);
+        pic.fill(Qt::transparent);
+        {
+            QPainter sp(&pic);
+            sp.setRenderHint(QPainter::Antialiasing);
+            sp.translate(pad, pad);
+            sp.scale(scale, scale);
+            sp.translate(-sb.x(), -sb.y());
+            QColor c = v._shadowColor.toQt();
+            sp.fillPath(shape, c);
+        }
+        Image blurred = Image(pic, 1).darkBlurred(blur, 0);
+        img = &shadowCache().put(key, blurred.qimage());
+    }
+    p.save();
+    p.setTransform(Transform::makeTranslation(v._shadowOffset.width, v._shadowOffset.height).concat(m).toQt());
+    p.setOpacity(opacity * std::clamp(v._shadowOpacity, 0.0, 1.0));
+    QRectF target(sb.x() - pad / scale, sb.y() - pad / scale, img->width() / scale, img->height() / scale);
+    p.drawImage(target, *img);
+    p.restore();
+}
+
+void Compositor::paintView(const View& v, QPainter& p, const Transform& m, double opacity, const QRegion* clip)
+{
+    if (v._hidden)
+        return;
+    double alpha = v.presentationAlpha();
+    if (alpha <= 0.001)
+        return;
+    bool group = alpha < 0.999 && !v._subviews.empty();
+    if (!group)
+        return paintContents(v, p, m, opacity * alpha, clip);
+    // An opacity group: the subtree is drawn opaque into a layer, then blended once.
+    QRect extent = deviceRect(m, Rect{}) ;
+    {
+        // The subtree's extent in device pixels.
+        Rect r = v.presentationBounds().united(v.contentDrawingRect());
+        extent = deviceRect(m, r);
+        if (!v._clipsToBounds) {
+            std::function<void(const View&, const Transform&)> walk = [&](const View& s, const Transform& sm) {
+                for (auto& c : s._subviews) {
+                    if (c->_hidden)
+                        continue;
+                    Transform cm = c->presentationToSuperview().concat(sm);
+                    extent |= deviceRect(cm, c->presentationBounds().united(c->contentDrawingRect()));
+                    if (!c->_clipsToBounds)
+                        walk(*c, cm);
+                }
+            };
+            walk(v, m);
+        }
+        if (v._shadowOpacity > 0)
+            extent = extent.adjusted(-int(v._shadowRadius * 4) - 4, -int(v._shadowRadius * 4) - 4,
+                                     int(v._shadowRadius * 4) + 4, int(v._shadowRadius * 4) + 4)
+                         .translated(int(v._shadowOffset.width * m.scaleX()), int(v._shadowOffset.height * m.scaleY()))
+                         .united(extent);
+    }
+    if (clip)
+        extent &= clip->boundingRect();
+    if (auto* dev = p.device())
+        extent &= QRect(0, 0, dev->width(), dev->height());
+    if (extent.isEmpty())
+        return;
+    QImage layer(extent.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        Transform lm = m.concat(Transform::makeTranslation(-extent.x(), -extent.y()));
+        QRegion local = clip ? clip->translated(-extent.x(), -extent.y()) : QRegion(layer.rect());
+        paintContents(v, lp, lm, 1.0, &local);
+    }
+    p.save();
+    p.resetTransform();
+    p.setOpacity(opacity * alpha);
+    p.drawImage(extent.topLeft(), layer);
+    p.restore();
+}
+
+void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, double opacity, const QRegion* clip)
+{
+    Rect b = v.presentationBounds();
+    QRect own = deviceRect(m, b.united(v.contentDrawingRect()));
+    bool ownVisible = touches(clip, own) || (v._shadowOpacity > 0 && clip);
+    if (v._clipsToBounds && !ownVisible)
+        return;
+    Compositor::shared()._countPaint();
+
+    if (ownVisible) {
+        if (v._shadowOpacity > 0 && v._shadowColor.alpha() > 0)
+            paintShadow(v, p, m, opacity);
+        p.setTransform(m.toQt());
+        p.setOpacity(opacity);
+        if (auto* effect = dynamic_cast<const VisualEffectView*>(&v)) {
+            auto* self = const_cast<VisualEffectView*>(effect);
+            if (self->_wantsBackdrop()) {
+                if (auto* img = dynamic_cast<QImage*>(p.device())) {
+                    QRect r = deviceRect(m, b) & img->rect();
+                    if (!r.isEmpty())
+                        self->_updateBackdrop(img->copy(r), cacheScaleFor(m));
+                }
+            }
+            if (!effect->backdrop().isNull()) {
+                p.save();
+                if (v._cornerRadius > 0)
+                    p.setClipPath(Path::roundedRect(b, v._cornerRadius).qt(), Qt::IntersectClip);
+                p.drawImage(b.toQt(), effect->backdrop().qimage());
+                p.restore();
+            }
+        }
+        Color bg = v.presentationBackgroundColor();
+        if (!bg.isClear()) {
+            Canvas c(p);
+            if (v._cornerRadius > 0)
+                c.fillRoundedRect(b, v._cornerRadius, bg);
+            else
+                c.fillRect(b, bg);
+        }
+        if (v._drawsContent) {
+            Rect area = v.contentDrawingRect();
+            double scale = cacheScaleFor(m);
+            auto& self = const_cast<View&>(v);
+            if (self._cacheVersion != v._contentVersion || self._cacheSize != area.size || self._cacheScale != scale ||
+                self._contentCache.isNull()) {
+                int w = std::max(1, int(std::ceil(area.width() * scale - 1e-6)));
+                int h = std::max(1, int(std::ceil(area.height() * scale - 1e-6)));
+                if (area.width() <= 0 || area.height() <= 0) {
+                    self._contentCache = QImage();
+                } else {
+                    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+                    img.fill(Qt::transparent);
+                    {
+                        QPainter cp(&img);
+                        cp.scale(scale, scale);
+                        cp.translate(-area.x(), -area.y());
+                        Canvas canvas(cp);
+                        self.draw(canvas, area);
+                    }
+                    self._contentCache = std::move(img);
+                    Compositor::shared()._countDraw();
+                }
+                self._cacheVersion = v._contentVersion;
+                self._cacheSize = area.size;
+                self._cacheScale = scale;
+            }
+            if (!v._contentCache.isNull()) {
+                p.save();
+                if (v._clipsToBounds) {
+                    if (v._cornerRadius > 0)
+                        p.setClipPath(Path::roundedRect(b, v._cornerRadius).qt(), Qt::IntersectClip);
+                    else
+                        p.setClipRect(b.toQt(), Qt::IntersectClip);
+                }
+                p.drawImage(area.toQt(), v._contentCache);
+                p.restore();
+            }
+        }
+    }
+
+    if (!v._subviews.empty()) {
+        bool clipped = v._clipsToBounds;
+        if (clipped) {
+            p.save();
+            p.setTransform(m.toQt());
+            if (v._cornerRadius > 0)
+                p.setClipPath(Path::roundedRect(b, v._cornerRadius).qt(), Qt::IntersectClip);
+            else
+                p.setClipRect(b.toQt(), Qt::IntersectClip);
+        }
+        for (const auto& s : v._subviews)
+            paintView(*s, p, s->presentationToSuperview().concat(m), opacity, clip);
+        if (clipped)
+            p.restore();
+    }
+
+    if (ownVisible && v._borderWidth > 0 && v._borderColor.alpha() > 0) {
+        p.setTransform(m.toQt());
+        p.setOpacity(opacity);
+        Canvas c(p);
+        c.setLineWidth(v._borderWidth);
+        double h = v._borderWidth / 2;
+        c.strokeRoundedRect(b.insetBy(h, h), std::max(0.0, v._cornerRadius - h), v._borderColor);
+    }
+}
+
+void Compositor::paintTree(const View& view, QPainter& painter, const Transform& toDevice, const QRect& deviceClip)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (deviceClip.isEmpty())
+        return paintView(view, painter, toDevice, 1.0, nullptr);
+    QRegion r(deviceClip);
+    paintView(view, painter, toDevice, 1.0, &r);
+}
+
+void Compositor::paintStatusBar(QPainter& p, double scale)
+{
+    auto& app = Application::shared();
+    Rect bar = app.statusBarFrame();
+    p.save();
+    p.resetTransform();
+    p.scale(scale, scale);
+    p.setOpacity(1);
+    Canvas c(p);
+    Color fg = app.statusBarStyle() == StatusBarStyle::LightContent ? Color::white() : Color::black();
+    Font f = Font::boldSystemFont(12);
+    c.drawText("9:41", Rect{0, bar.y() + (bar.height() - f.lineHeight()) / 2, bar.width(), f.lineHeight()}, f, fg,
+               TextAlignment::Center, LineBreakMode::Clip, 1);
+    // Signal dots and the battery.
+    for (int i = 0; i < 5; ++i)
+        c.fillEllipse(Rect{6.0 + i * 7, bar.midY() - 3, 5.5, 5.5}, fg);
+    Rect battery{bar.maxX() - 32, bar.midY() - 5, 24, 10};
+    c.setLineWidth(1);
+    c.strokeRoundedRect(battery.insetBy(0.5, 0.5), 2.5, fg);
+    c.fillRoundedRect(battery.insetBy(2, 2), 1.5, fg);
+    c.fillRect(Rect{battery.maxX() + 1, battery.midY() - 2, 1.5, 4}, fg);
+    p.restore();
+}
+
+const QImage& Compositor::renderFull()
+{
+    _screen = QImage();
+    return render();
+}
+
+const QImage& Compositor::render()
+{
+    auto& app = Application::shared();
+    Rect screen = Screen::main().bounds();
+    double scale = Screen::main().scale();
+    QSize px(int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)));
+    bool full = false;
+    if (_screen.size() != px || _screen.isNull()) {
+        _screen = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        full = true;
+    }
+    auto windows = app.visibleWindowsByLevel();
+    for (auto& w : windows)
+        w->layoutIfNeeded();
+    // Layout may have shown or hidden windows.
+    windows = app.visibleWindowsByLevel();
+
+    std::vector<std::pair<const void*, double>> signature;
+    for (auto& w : windows)
+        signature.push_back({w.get(), w->windowLevel()});
+    if (signature != _windowSignature) {
+        full = true;
+        _windowSignature = signature;
+    }
+    bool barHidden = app.isStatusBarHidden();
+    int barSig = barHidden ? 0 : 1 + int(app.statusBarStyle());
+    QRegion region;
+    Transform toDevice = Transform::makeScale(scale, scale);
+    if (barSig != _statusBarSignature) {
+        region += deviceRect(toDevice, app.statusBarFrame().insetBy(0, -1));
+        _statusBarSignature = barSig;
+    }
+    bool animating = viewAnimationsRunning();
+    if (animating || _wasAnimating)
+        full = true;
+    _wasAnimating = animating;
+
+    for (auto& w : app.windows()) {
+        bool all = false;
+        auto rects = w->takeDirtyRects(all);
+        bool visible = std::find(windows.begin(), windows.end(), w) != windows.end();
+        if (!visible)
+            continue;
+        if (all) {
+            full = true;
+            continue;
+        }
+        Transform wm = w->transformToSuperview().concat(toDevice);
+        for (auto& r : rects)
+            region += deviceRect(wm, r).adjusted(-1, -1, 1, 1);
+    }
+    _drawCount = 0;
+    _paintedCount = 0;
+    _lastFull = full;
+    if (!full && region.isEmpty())
+        return _screen;
+    if (full)
+        region = QRegion(_screen.rect());
+    region &= QRegion(_screen.rect());
+
+    // A live blur shows what lies beneath it: any change under it redraws all of it.
+    for (auto* e : _effects) {
+        if (!e->window() || !e->isLive() || std::find(windows.begin(), windows.end(), e->windowPtr()) == windows.end())
+            continue;
+        Rect r = e->convertRectTo(e->bounds(), nullptr);
+        QRect d = deviceRect(e->window()->transformToSuperview().concat(toDevice), r);
+        if (region.intersects(d.adjusted(-int(e->blurRadius() * 3), -int(e->blurRadius() * 3), int(e->blurRadius() * 3),
+                                         int(e->blurRadius() * 3))))
+            region += d;
+    }
+
+    QPainter p(&_screen);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setClipRegion(region);
+    p.fillRect(_screen.rect(), Qt::black);
+    for (auto& w : windows)
+        paintView(*w, p, w->presentationToSuperview().concat(toDevice), 1.0, &region);
+    if (!barHidden) {
+        p.setClipRegion(region);
+        paintStatusBar(p, scale);
+    }
+    return _screen;
+}
