@@ -1,0 +1,403 @@
+#include "platform/ui/WebEngine.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageFetcher.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <cmath>
+#include <set>
+
+namespace {
+constexpr int kMaxRedirects = 10;
+
+Error urlError(long code, const std::string& text)
+{
+    return Error{"NSURLErrorDomain", code, text};
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Schemes the phone hands to other apps instead of loading them in the page.
+bool isHandedToSystem(const std::string& scheme)
+{
+    return scheme == "tel" || scheme == "telprompt" || scheme == "sms" || scheme == "mailto";
+}
+
+// The page content: draws the document; a tap on a link navigates.
+class WebPageView : public View {
+public:
+    std::function<void(Point)> onTap;
+    QTextDocument* document = nullptr;
+    double scale = 1;
+
+    WebPageView() { setDrawsContent(true); }
+    void draw(Canvas& canvas, const Rect&) override
+    {
+        if (!document)
+            return;
+        QPainter& p = canvas.painter();
+        p.save();
+        p.scale(scale, scale);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document->documentLayout()->draw(&p, context);
+        p.restore();
+    }
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet& touches, const Event&) override
+    {
+        if (!touches.empty() && onTap)
+            onTap(touches.front()->locationInView(this));
+    }
+};
+
+class TextDocumentWebEngine : public WebEngine, public ScrollViewDelegate {
+public:
+    TextDocumentWebEngine()
+    {
+        _scroll = ScrollView::create();
+        _scroll->setBackgroundColor(Color::white());
+        _page = std::make_shared<WebPageView>();
+        _page->document = &_document;
+        _page->onTap = [this](Point p) { tapAt(p); };
+        _scroll->addSubview(_page);
+        _document.setDocumentMargin(8);
+        _document.setDefaultFont(Font::systemFont(16).toQt());
+    }
+    ~TextDocumentWebEngine() override { stopLoading(); }
+
+    void setClient(WebEngineClient* client) override { _client = client; }
+    std::shared_ptr<ScrollView> scrollView() override { return _scroll; }
+
+    void load(const std::string& url, WebViewNavigationType type) override { navigate(url, type, 0); }
+
+    void loadHTMLString(const std::string& html, const std::string& baseURL) override
+    {
+        stopLoading();
+        std::string url = baseURL.empty() ? "about:blank" : baseURL;
+        if (!askToStart(url, WebViewNavigationType::Other))
+            return;
+        pushHistory(url);
+        startLoad();
+        showHTML(html, url);
+        finishLoad();
+    }
+
+    void reload() override
+    {
+        // Asked again while the delegate is deciding on a reload: that reload goes on, no
+        // new one is started (a delegate that reloads on every reload cannot loop).
+        if (_deciding)
+            return;
+        if (_current.empty())
+            return;
+        navigate(_current, WebViewNavigationType::Reload, 0, /*keepHistory=*/true);
+    }
+
+    void stopLoading() override
+    {
+        for (auto t : _imageTokens)
+            ImageFetcher::shared().cancel(t);
+        _imageTokens.clear();
+        ++_serial;
+        _loading = false;
+    }
+
+    bool isLoading() const override { return _loading; }
+    bool canGoBack() const override { return _historyIndex > 0; }
+    bool canGoForward() const override { return _historyIndex + 1 < long(_history.size()); }
+    void goBack() override
+    {
+        if (canGoBack())
+            navigate(_history[std::size_t(_historyIndex - 1)], WebViewNavigationType::BackForward, -1);
+    }
+    void goForward() override
+    {
+        if (canGoForward())
+            navigate(_history[std::size_t(_historyIndex + 1)], WebViewNavigationType::BackForward, 1);
+    }
+    std::string currentURL() const override { return _current; }
+
+    std::string evaluateScript(const std::string& script) override
+    {
+        auto answer = _answers.find(script);
+        if (answer != _answers.end())
+            return answer->second;
+        std::string s = script;
+        while (!s.empty() && (s.back() == ';' || s.back() == ' '))
+            s.pop_back();
+        if (s == "window.pageYOffset" || s == "document.body.scrollTop")
+            return std::to_string(long(std::lround(std::max(0.0, _scroll->contentOffset().y / _page->scale))));
+        if (s == "document.title")
+            return _title;
+        return "";
+    }
+
+    void setScalesPageToFit(bool on) override
+    {
+        _scalesPageToFit = on;
+        relayout();
+    }
+
+    void setScriptAnswer(const std::string& script, const std::string& answer) override { _answers[script] = answer; }
+    void clickLink(const std::string& url) override { followLink(url); }
+    std::string pageText() const override { return _document.toPlainText().toStdString(); }
+
+private:
+    bool askToStart(const std::string& url, WebViewNavigationType type)
+    {
+        if (!_client)
+            return true;
+        _deciding = true;
+        bool ok = _client->webEngineShouldStartLoad({url, url}, type);
+        _deciding = false;
+        return ok;
+    }
+
+    void pushHistory(const std::string& url)
+    {
+        if (_historyIndex + 1 < long(_history.size()))
+            _history.resize(std::size_t(_historyIndex + 1));
+        _history.push_back(url);
+        _historyIndex = long(_history.size()) - 1;
+    }
+
+    void startLoad()
+    {
+        _loading = true;
+        if (_client)
+            _client->webEngineDidStartLoad();
+    }
+
+    void finishLoad()
+    {
+        _loading = false;
+        if (_client)
+            _client->webEngineDidFinishLoad();
+    }
+
+    void failLoad(const Error& e)
+    {
+        _loading = false;
+        if (_client)
+            _client->webEngineDidFailLoad(e);
+    }
+
+    // historyStep: 0 a new entry, -1/+1 back or forward.
+    void navigate(const std::string& url, WebViewNavigationType type, int historyStep, bool keepHistory = false)
+    {
+        QUrl parsed(QString::fromStdString(url));
+        std::string scheme = lower(parsed.scheme().toStdString());
+        if (!askToStart(url, type))
+            return;
+        if (isHandedToSystem(scheme)) {
+            Application::shared().openURL(url);
+            return;
+        }
+        stopLoading();
+        if (historyStep != 0)
+            _historyIndex += historyStep;
+        else if (!keepHistory)
+            pushHistory(url);
+        _current = url;
+        if (scheme == "about") {
+            startLoad();
+            showHTML("", url);
+            finishLoad();
+            return;
+        }
+        if (scheme != "http" && scheme != "https") {
+            // The page cannot show this scheme; the delegate hears a failed load.
+            failLoad(urlError(-1002, "不支持的URL"));
+            return;
+        }
+        startLoad();
+        fetch(url, 0, _serial);
+    }
+
+    void fetch(const std::string& url, int redirects, std::uint64_t serial)
+    {
+        auto transport = HttpClient::shared().transport();
+        if (!transport) {
+            failLoad(HttpClient::transportError(-1004));
+            return;
+        }
+        HttpRequest request;
+        request.method = "GET";
+        request.url = url;
+        request.headers["Accept"] = "text/html,application/xhtml+xml,*/*";
+        auto done = [this, url, redirects, serial](TransportResult result) {
+            if (serial != _serial)
+                return; // stopped or replaced meanwhile
+            if (result.errorCode != 0) {
+                failLoad(HttpClient::transportError(result.errorCode));
+                return;
+            }
+            const HttpResponse& r = result.response;
+            auto location = r.headers.find("location");
+            if (r.status >= 300 && r.status < 400 && location != r.headers.end()) {
+                if (redirects >= kMaxRedirects) {
+                    failLoad(urlError(-1007, "重定向次数过多"));
+                    return;
+                }
+                std::string next =
+                    QUrl(QString::fromStdString(url)).resolved(QUrl(QString::fromStdString(location->second)))
+                        .toString()
+                        .toStdString();
+                // A redirect of the page is a new navigation the delegate may refuse.
+                if (!askToStart(next, WebViewNavigationType::Other)) {
+                    failLoad(urlError(-999, "已取消"));
+                    return;
+                }
+                _current = next;
+                if (_historyIndex >= 0 && _historyIndex < long(_history.size()))
+                    _history[std::size_t(_historyIndex)] = next;
+                fetch(next, redirects + 1, serial);
+                return;
+            }
+            showHTML(r.body, url);
+            finishLoad();
+        };
+        std::weak_ptr<bool> alive = _alive;
+        transport->start(request, [alive, done](TransportResult result) {
+            RunLoop::main().post([alive, done, result = std::move(result)] {
+                if (alive.lock())
+                    done(result);
+            });
+        });
+    }
+
+    void showHTML(const std::string& html, const std::string& url)
+    {
+        _document.clear();
+        _document.setBaseUrl(QUrl(QString::fromStdString(url)));
+        _document.setHtml(QString::fromUtf8(html.data(), qsizetype(html.size())));
+        _title = _document.metaInformation(QTextDocument::DocumentTitle).toStdString();
+        _scroll->setContentOffset({0, 0});
+        loadImages(url);
+        relayout();
+    }
+
+    void loadImages(const std::string& base)
+    {
+        std::set<QString> names;
+        for (QTextBlock block = _document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                QTextFragment fragment = it.fragment();
+                if (fragment.isValid() && fragment.charFormat().isImageFormat())
+                    names.insert(fragment.charFormat().toImageFormat().name());
+            }
+        QUrl baseUrl(QString::fromStdString(base));
+        std::uint64_t serial = _serial;
+        for (const QString& name : names) {
+            QUrl resolved = baseUrl.resolved(QUrl(name));
+            std::string scheme = lower(resolved.scheme().toStdString());
+            if (scheme != "http" && scheme != "https")
+                continue;
+            std::weak_ptr<bool> alive = _alive;
+            auto token = ImageFetcher::shared().fetch(
+                resolved.toString().toStdString(),
+                [this, alive, name, serial](const QImage& image, const std::string&, const Error* error) {
+                    if (!alive.lock() || serial != _serial || error || image.isNull())
+                        return;
+                    _document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+                    _document.markContentsDirty(0, _document.characterCount());
+                    relayout();
+                });
+            _imageTokens.push_back(token);
+        }
+    }
+
+    void relayout()
+    {
+        double width = std::max(1.0, _scroll->bounds().width());
+        _document.setTextWidth(width);
+        double scale = 1;
+        if (_scalesPageToFit) {
+            double ideal = _document.idealWidth();
+            if (ideal > width) {
+                _document.setTextWidth(ideal);
+                scale = width / ideal;
+            }
+        }
+        _page->scale = scale;
+        double height = _document.size().height() * scale;
+        _page->setFrame({0, 0, width, height});
+        _page->setNeedsDisplay();
+        _scroll->setContentSize({width, height});
+        _laidOutWidth = width;
+    }
+
+    void tapAt(Point p)
+    {
+        if (_laidOutWidth != _scroll->bounds().width())
+            relayout();
+        QPointF at(p.x / _page->scale, p.y / _page->scale);
+        QString anchor = _document.documentLayout()->anchorAt(at);
+        if (anchor.isEmpty())
+            return;
+        followLink(_document.baseUrl().resolved(QUrl(anchor)).toString().toStdString());
+    }
+
+    void followLink(const std::string& url)
+    {
+        std::string resolved = url;
+        if (!_current.empty())
+            resolved =
+                QUrl(QString::fromStdString(_current)).resolved(QUrl(QString::fromStdString(url))).toString().toStdString();
+        navigate(resolved, WebViewNavigationType::LinkClicked, 0);
+    }
+
+    WebEngineClient* _client = nullptr;
+    std::shared_ptr<ScrollView> _scroll;
+    std::shared_ptr<WebPageView> _page;
+    QTextDocument _document;
+    std::string _current;
+    std::string _title;
+    std::vector<std::string> _history;
+    long _historyIndex = -1;
+    bool _loading = false;
+    bool _deciding = false;
+    bool _scalesPageToFit = false;
+    double _laidOutWidth = -1;
+    std::uint64_t _serial = 0;
+    std::vector<ImageFetcher::Token> _imageTokens;
+    std::map<std::string, std::string> _answers;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+WebEngine::Factory& defaultFactory()
+{
+    static WebEngine::Factory factory;
+    return factory;
+}
+} // namespace
+
+std::unique_ptr<WebEngine> WebEngine::makeDefault()
+{
+    if (defaultFactory())
+        if (auto engine = defaultFactory()())
+            return engine;
+    return std::make_unique<TextDocumentWebEngine>();
+}
+
+void WebEngine::setDefaultFactory(Factory factory)
+{
+    defaultFactory() = std::move(factory);
+}
