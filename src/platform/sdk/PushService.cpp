@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 bool gStarted = false;
@@ -34,8 +37,8 @@ void writeStore(const Json& store)
         return;
     const std::string text = json::dump(store);
     file.write(text.data(), static_cast<qint64>(text.size()));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.commit();
+    if (file.commit())
+        QFile::setPermissions(QString::fromStdString(storePath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 std::string randomHex(int bytes)
@@ -104,8 +107,76 @@ void PushService::deliverRemoteNotification(const Json& payload)
     RunLoop::main().post([payload] { Application::shared().receiveRemoteNotification(payload); });
 }
 
+namespace {
+struct DevChannel {
+    std::shared_ptr<Timer> timer;
+    std::optional<std::int64_t> lastSeq; // none until the first answer sets the baseline
+    bool inFlight = false;
+};
+DevChannel gChannel;
+int gChannelGeneration = 0; // answers of a closed channel are dropped
+
+std::string devPushURL()
+{
+    const char* host = std::getenv("ZENTIQ_TICKET_HOST");
+    return std::string("http://") + (host && *host ? host : "127.0.0.1") + ":10080/dev/push?after="
+        + std::to_string(gChannel.lastSeq.value_or(0));
+}
+
+void pollDevChannel()
+{
+    if (gChannel.inFlight)
+        return;
+    gChannel.inFlight = true;
+    const int generation = gChannelGeneration;
+    HttpClient::shared().get(
+        devPushURL(),
+        [generation](const std::shared_ptr<HttpTask>&, const HttpResponse& response) {
+            if (generation != gChannelGeneration)
+                return;
+            gChannel.inFlight = false;
+            const Json* pushes = json::find(response.json, "pushes");
+            if (!pushes || !pushes->is_array())
+                return;
+            const bool baseline = !gChannel.lastSeq;
+            std::int64_t last = gChannel.lastSeq.value_or(0);
+            for (const auto& entry : *pushes) {
+                const Json* seq = json::find(entry, "seq");
+                const Json* payload = json::find(entry, "payload");
+                if (!seq || !seq->is_number_integer() || seq->get<std::int64_t>() <= last)
+                    continue;
+                last = seq->get<std::int64_t>();
+                // Pushes sent before the channel opened are not delivered.
+                if (!baseline && payload && payload->is_object())
+                    PushService::deliverRemoteNotification(*payload);
+            }
+            gChannel.lastSeq = last;
+        },
+        [generation](const std::shared_ptr<HttpTask>&, const Error&) {
+            if (generation == gChannelGeneration)
+                gChannel.inFlight = false;
+        });
+}
+} // namespace
+
+void PushService::startDevChannel(double interval)
+{
+    stopDevChannel();
+    pollDevChannel();
+    gChannel.timer = Timer::scheduled(interval, true, [](Timer&) { pollDevChannel(); });
+}
+
+void PushService::stopDevChannel()
+{
+    if (gChannel.timer)
+        gChannel.timer->invalidate();
+    gChannel = DevChannel {};
+    ++gChannelGeneration;
+}
+
 void PushService::resetForTesting()
 {
+    stopDevChannel();
     gStarted = false;
     gToken.clear();
     gDelegate.reset();

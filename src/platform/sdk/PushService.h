@@ -33,5 +33,11 @@ public:
     static std::string deviceTokenBytes();       // 32 bytes, made once, kept
     static void deliverRemoteNotification(const Json& payload);
 
+    // The desktop's push channel: every `interval` seconds asks the dev server
+    // (GET "http://<ticket host>:10080/dev/push?after=<last seen>") for pushes sent since the
+    // channel opened and delivers each as a remote notification. Opened by the process entry.
+    static void startDevChannel(double interval = 3);
+    static void stopDevChannel();
+
     static void resetForTesting();
 };

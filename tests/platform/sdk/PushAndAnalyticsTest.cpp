@@ -99,3 +99,37 @@ TEST_F(AnalyticsTest, EventsAndEventEndsAreRecordedApart)
 }
 
 } // namespace
+
+namespace {
+
+using PushChannelTest = devtest::StandInTest;
+
+TEST_F(PushChannelTest, DevChannelDeliversOnlyPushesSentAfterItOpened)
+{
+    Json pushes = Json::array({ { { "seq", 1 }, { "payload", { { "aps", { { "alert", "旧的" } } } } } } });
+    std::vector<std::string> afters;
+    transport->on("/dev/push", [&](const HttpRequest& request) {
+        afters.push_back(request.url.substr(request.url.find("after=") + 6));
+        return FakeReply::json(Json { { "pushes", pushes } });
+    });
+    PushService::startDevChannel(3);
+    settle(1);
+    EXPECT_TRUE(app->notifications.empty()) << "a push from before the start is not delivered";
+
+    pushes.push_back({ { "seq", 2 }, { "payload", { { "aps", { { "alert", "新的" } } } } } });
+    settle(3);
+    ASSERT_EQ(app->notifications.size(), 1u);
+    EXPECT_EQ(app->notifications[0]["aps"]["alert"], "新的");
+    settle(3);
+    EXPECT_EQ(app->notifications.size(), 1u) << "each push once";
+    EXPECT_EQ(afters.front(), "0");
+    EXPECT_EQ(afters.back(), "2");
+
+    PushService::stopDevChannel();
+    pushes.push_back({ { "seq", 3 }, { "payload", Json::object() } });
+    const auto asked = afters.size();
+    settle(10);
+    EXPECT_EQ(afters.size(), asked);
+}
+
+} // namespace
