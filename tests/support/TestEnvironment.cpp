@@ -6,6 +6,9 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageFetcher.h"
+#include "platform/net/Reachability.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,6 +35,10 @@ void PerTestReset::OnTestStart(const testing::TestInfo&)
     Paths::setDataHomeForTesting(currentPath);
     Device::current().resetForTesting();
     UserDefaults::resetStandard();
+    HttpClient::shared().resetForTesting();
+    ImageFetcher::shared().cancelAll();
+    ImageFetcher::shared().clearMemoryCache();
+    Reachability::shared().setStateForTesting(Reachability::WiFi);
 }
 
 void PerTestReset::OnTestEnd(const testing::TestInfo&)

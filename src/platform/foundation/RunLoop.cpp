@@ -321,7 +321,13 @@ void RunLoop::advance(double seconds)
 {
     auto& s = *_state;
     double target = s.virtualNow + std::max(0.0, seconds);
-    while (auto e = s.takeDue(target)) {
+    for (;;) {
+        // Background jobs take no virtual time: their results arrive at the instant they began,
+        // before the clock moves on, so a test sees the same order on every run.
+        runUntilIdle();
+        auto e = s.takeDue(target);
+        if (!e)
+            break;
         s.virtualNow = std::max(s.virtualNow, e->first);
         e->second();
     }

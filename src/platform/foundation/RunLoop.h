@@ -43,7 +43,9 @@ public:
     void runInBackground(Job job, Job done = {});
 
     // Virtual driver only.
-    void advance(double seconds);       // run everything due up to now + seconds, in time order
+    // Run everything due up to now + seconds, in time order; background jobs finish (and their
+    // results run) before the clock moves past the instant they were started.
+    void advance(double seconds);
     void runUntilIdle();                // run everything due now, waiting for background jobs
     void setWallClockMillis(std::int64_t ms);
     std::size_t pendingCount() const;

@@ -22,6 +22,7 @@ struct FakeReply {
 class FakeTransport : public HttpTransport {
 public:
     using Handler = std::function<FakeReply(const HttpRequest&)>;
+    ~FakeTransport() override;
 
     // Exact path match ("/api/order/CreateOrder"); later registrations replace earlier ones.
     void on(const std::string& path, Handler handler);

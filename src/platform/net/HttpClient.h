@@ -8,6 +8,7 @@
 //   -1016 "Request failed: unacceptable content-type: <type>".
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ struct HttpRequest {
     std::string path() const;               // the URL's path ("/api/order/CreateOrder")
     std::string host() const;
     std::string bodyBytes() const;          // the encoded body as sent
+    // The Content-Type header as sent ("multipart/form-data; boundary=..." for forms).
+    std::string contentTypeHeader() const;
+    std::string multipartBoundary() const;  // chosen so that no part contains it
 };
 
 struct HttpResponse {
@@ -65,19 +69,25 @@ public:
     virtual void cancel(std::uint64_t id) = 0;
 };
 
-class HttpTask {
+// One request in flight. cancel() ends it with -999 (answered on the run loop, once); a task
+// stays alive until it is answered, whether or not the caller keeps it.
+class HttpTask : public std::enable_shared_from_this<HttpTask> {
 public:
     void cancel();
     bool isFinished() const { return _finished; }
+    bool isCancelled() const { return _cancelled; }
     const HttpRequest& request() const { return _request; }
 
 private:
     friend class HttpClient;
+    void finish(TransportResult result);
     HttpRequest _request;
     std::uint64_t _transportId = 0;
     bool _finished = false;
     bool _cancelled = false;
+    std::uint64_t _timeoutToken = 0;
     std::weak_ptr<HttpTransport> _transport;
+    std::function<void(const std::shared_ptr<HttpTask>&, const TransportResult&)> _deliver;
 };
 
 class HttpClient {
@@ -94,6 +104,7 @@ public:
                                             std::map<std::string, std::string> headers = {});
     std::shared_ptr<HttpTask> get(const std::string& url, Success success, Failure failure,
                                   std::map<std::string, std::string> headers = {});
+    // Sends as given (request.timeout is used as is; the helpers above use timeout()).
     std::shared_ptr<HttpTask> send(HttpRequest request, Success success, Failure failure);
 
     // Content types accepted as replies (default: application/json, text/json, text/javascript,
@@ -109,9 +120,14 @@ public:
     static Error transportError(long code);
     static Error statusError(int status);
     static Error contentTypeError(const std::string& contentType);
+    static std::string statusReason(int status); // "internal server error" for 500
+    // Tests: the default accepted types and time-out again.
+    void resetForTesting();
 
 private:
     HttpClient();
+    static void complete(const std::shared_ptr<HttpTask>& task, const TransportResult& result,
+                         const std::set<std::string>& accepted, const Success& success, const Failure& failure);
     std::shared_ptr<HttpTransport> _transport;
     std::set<std::string> _accepted;
     double _timeout = 60;

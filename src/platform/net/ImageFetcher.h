@@ -1,10 +1,14 @@
 #pragma once
 // Images by URL (http and https only) with a memory cache, a disk cache under Caches/ and a
-// size cap. Results arrive on the main run loop.
+// size cap. Results arrive on the main run loop, once per fetch; a cancelled fetch is never
+// answered. Other schemes are refused with -1002. Downloads go through the HTTP client's
+// transport (the fake one in tests).
 #include "platform/foundation/Error.h"
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class ImageFetcher {
@@ -21,4 +25,13 @@ public:
     std::optional<QImage> cachedImage(const std::string& url);
     void clearMemoryCache();
     void setMemoryCapBytes(std::size_t bytes);
+    void setDiskCapBytes(std::size_t bytes);
+    std::string diskCacheDir() const;    // Caches/ImageFetcher of the current data folder
+    void clearDiskCache();
+
+    ImageFetcher();
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> _impl;
 };

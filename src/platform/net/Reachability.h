@@ -17,6 +17,15 @@ public:
 
     void setStateForTesting(int state); // tests; also stops watching the system
 
+    // Whether the servers the app talks to are on this machine (the default: they listen on
+    // 127.0.0.1); then a machine whose only way out is loopback is online.
+    void setServersOnLoopback(bool onLoopback);
+
+    // How a state is judged (pure, for tests): the network information backend's verdict when it
+    // has one (Qt's QNetworkInformation::Reachability as int; -1 without a backend), else the
+    // interfaces that are up. On Linux any online state counts as Wi-Fi.
+    static int judge(int backendReachability, bool otherInterfaceUp, bool loopbackUp, bool serversOnLoopback);
+
 private:
     Reachability();
     struct Impl;
