@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "Number.h"
+
 namespace json {
 
 std::optional<Json> parse(std::string_view text)
@@ -31,7 +33,7 @@ std::string string(const Json& object, std::string_view key, std::string fallbac
     if (v->is_string())
         return v->get<std::string>();
     if (v->is_number())
-        return v->dump();
+        return Number::fromJson(*v)->stringValue(); // 3.0 reads "3", as the platform prints it
     return fallback;
 }
 

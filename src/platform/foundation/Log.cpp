@@ -1,7 +1,6 @@
 #include "Log.h"
 
 #include <QUrl>
-#include <QUrlQuery>
 #include <array>
 #include <cstdio>
 #include <mutex>
@@ -14,16 +13,24 @@ std::function<void(const std::string&)>& sink()
     return s;
 }
 
-constexpr std::array<std::string_view, 20> kSecretKeys {
+constexpr std::array<std::string_view, 21> kSecretKeys {
     "credential", "passwd", "password", "old_passwd", "new_passwd", "nonce", "passwordRandomCode",
     "smsCode", "sms_code", "token", "access_token", "accessToken", "ticketKey", "sign", "prepayid",
-    "formXml", "userCode", "Authorization", "secret", "passWord",
+    "formXml", "userCode", "Authorization", "authorization", "secret", "passWord",
 };
 constexpr std::array<std::string_view, 5> kSecretQueryKeys { "loginToken", "c", "sign", "secret", "access_token" };
+
+// The request header: the envelope's "h", or a header logged on its own (it carries the
+// client's fields next to the credential "c").
+bool looksLikeRequestHeader(const Json& value)
+{
+    return value.is_object() && value.contains("c") && (value.contains("clientType") || value.contains("av"));
+}
 
 Json redactValue(const Json& value, bool isHeader)
 {
     if (value.is_object()) {
+        isHeader = isHeader || looksLikeRequestHeader(value);
         Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
             const auto& k = it.key();
@@ -46,6 +53,12 @@ Json redactValue(const Json& value, bool isHeader)
     }
     return value;
 }
+
+std::string percentDecoded(std::string_view text)
+{
+    return QUrl::fromPercentEncoding(QByteArray(text.data(), static_cast<qsizetype>(text.size()))).toStdString();
+}
+
 } // namespace
 
 namespace Log {
@@ -60,9 +73,14 @@ bool isSecretKey(std::string_view key)
 
 void line(const std::string& text)
 {
-    std::lock_guard g(sinkLock);
-    if (sink()) {
-        sink()(text);
+    std::function<void(const std::string&)> target;
+    {
+        std::lock_guard g(sinkLock);
+        target = sink();
+    }
+    // Outside the lock: a sink may log itself.
+    if (target) {
+        target(text);
         return;
     }
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -77,25 +95,36 @@ void json(const std::string& prefix, const Json& value)
 
 std::string redactUrl(const std::string& url)
 {
-    QUrl u(QString::fromStdString(url));
-    if (!u.isValid() || !u.hasQuery())
+    // By hand rather than through a URL parser: a URL the parser rejects must not slip through
+    // unmasked, and everything but the masked values stays byte for byte.
+    auto query = url.find('?');
+    if (query == std::string::npos)
         return url;
-    QUrlQuery q(u);
-    auto items = q.queryItems(QUrl::FullyEncoded);
-    bool changed = false;
-    for (auto& [k, v] : items) {
+    auto fragment = url.find('#', query);
+    auto end = fragment == std::string::npos ? url.size() : fragment;
+    std::string out = url.substr(0, query + 1);
+    std::size_t at = query + 1;
+    while (at <= end) {
+        auto amp = url.find('&', at);
+        if (amp == std::string::npos || amp > end)
+            amp = end;
+        std::string_view pair(url.data() + at, amp - at);
+        auto eq = pair.find('=');
+        auto key = percentDecoded(pair.substr(0, eq));
+        bool secret = false;
         for (auto s : kSecretQueryKeys)
-            if (k.toStdString() == s) {
-                v = "***";
-                changed = true;
-            }
+            secret = secret || key == s;
+        if (secret && eq != std::string_view::npos)
+            out += std::string(pair.substr(0, eq + 1)) + "***";
+        else
+            out += pair;
+        if (amp < end)
+            out += '&';
+        at = amp + 1;
     }
-    if (!changed)
-        return url;
-    QUrlQuery out;
-    out.setQueryItems(items);
-    u.setQuery(out.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    return u.toString(QUrl::FullyEncoded).toStdString();
+    if (fragment != std::string::npos)
+        out += url.substr(fragment);
+    return out;
 }
 
 void url(const std::string& prefix, const std::string& u) { line(prefix + redactUrl(u)); }

@@ -12,6 +12,8 @@ NotificationCenter::ObserverId NotificationCenter::addObserver(std::weak_ptr<con
                                                                const std::string& name, Handler handler,
                                                                const void* sender)
 {
+    // Observers that died without removing themselves go now, so the list does not grow.
+    std::erase_if(_entries, [](auto& e) { return e->removed || e->lifetime.expired(); });
     auto e = std::make_shared<Entry>(Entry { _nextId++, std::move(lifetime), owner, name, std::move(handler), sender });
     _entries.push_back(e);
     return e->id;

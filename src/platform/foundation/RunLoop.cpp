@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -44,8 +45,9 @@ struct RunLoop::State {
     std::uint64_t sequence = 0;
     Token nextToken = 1;
 
-    bool isVirtual = false;
-    double virtualNow = 0;
+    // Read by the worker thread too.
+    std::atomic<bool> isVirtual { false };
+    std::atomic<double> virtualNow { 0 };
     std::int64_t virtualWallBase = kVirtualWallStart;
     double qtStart = steadySeconds();
 
@@ -73,7 +75,7 @@ struct RunLoop::State {
             worker.join();
     }
 
-    double now() const { return isVirtual ? virtualNow : steadySeconds() - qtStart; }
+    double now() const { return isVirtual ? virtualNow.load() : steadySeconds() - qtStart; }
 
     Token insert(double due, Job fn, const void* owner = nullptr, const std::string* name = nullptr)
     {
@@ -200,8 +202,9 @@ struct RunLoop::State {
             }
             next = queue.begin()->first.first;
         }
-        int ms = std::max(0, static_cast<int>((next - now()) * 1000.0 + 0.999));
-        timer->start(ms);
+        // Far-off calls wake the timer once a day instead of overflowing its int milliseconds.
+        double ms = std::clamp((next - now()) * 1000.0 + 0.999, 0.0, 86400000.0);
+        timer->start(static_cast<int>(ms));
     }
 
     void runDueQt()
@@ -320,7 +323,7 @@ void RunLoop::runInBackground(Job job, Job done)
 void RunLoop::advance(double seconds)
 {
     auto& s = *_state;
-    double target = s.virtualNow + std::max(0.0, seconds);
+    double target = s.virtualNow.load() + std::max(0.0, seconds);
     for (;;) {
         // Background jobs take no virtual time: their results arrive at the instant they began,
         // before the clock moves on, so a test sees the same order on every run.
@@ -328,7 +331,7 @@ void RunLoop::advance(double seconds)
         auto e = s.takeDue(target);
         if (!e)
             break;
-        s.virtualNow = std::max(s.virtualNow, e->first);
+        s.virtualNow = std::max(s.virtualNow.load(), e->first);
         e->second();
     }
     s.virtualNow = target;

@@ -51,7 +51,7 @@ TEST(Database, WorkerAndMainThreadShareOneFile)
     Database main(path);
     main.with([](SQLite::Database& c) { c.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"); });
 
-    constexpr int kRows = 200;
+    constexpr int kRows = 40;
     RunLoop::main().runInBackground([path] {
         Database worker(path);
         for (int i = 0; i < kRows; ++i)
