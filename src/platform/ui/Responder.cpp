@@ -88,3 +88,13 @@ bool Responder::resignFirstResponder()
     currentRaw = nullptr;
     return true;
 }
+
+Point Touch::locationInView(const View* view) const
+{
+    return view ? view->convertPointFrom(_location, nullptr) : _location;
+}
+
+Point Touch::previousLocationInView(const View* view) const
+{
+    return view ? view->convertPointFrom(_previous, nullptr) : _previous;
+}

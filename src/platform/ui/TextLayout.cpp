@@ -78,6 +78,7 @@ void TextLayout::build(const QString& text, const std::vector<QTextLayout::Forma
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     double em = QFontMetricsF(qfont).horizontalAdvance(QChar(0x4E2D));
     opt.setTabStopDistance(options.tabWidth > 0 ? options.tabWidth : 4 * em);
+    opt.setUseDesignMetrics(true); // fractional metrics: sizes measure the same at every scale
     layout->setTextOption(opt);
     layout->setFormats(QList<QTextLayout::FormatRange>(formats.begin(), formats.end()));
     layout->setCacheEnabled(true);
@@ -104,7 +105,7 @@ void TextLayout::build(const QString& text, const std::vector<QTextLayout::Forma
         l.index = line.lineNumber();
         l.y = y;
         l.width = line.naturalTextWidth();
-        l.height = line.height();
+        l.height = line.ascent() + line.descent(); // height() rounds up to whole pixels
         l.ascent = line.ascent();
         y += l.height;
         _lines.push_back(l);
