@@ -94,8 +94,14 @@ public:
     CaptureVideoPreviewView(std::shared_ptr<CaptureSession> session, const Rect& frame);
     ~CaptureVideoPreviewView() override;
     const std::shared_ptr<CaptureSession>& session() const { return _session; }
+    // The picture's orientation (1 portrait, 2 upside down, 3 landscape right, 4 left). The
+    // desktop camera's pictures are upright already, so it is only kept.
+    bool isVideoOrientationSupported() const { return true; }
+    void setVideoOrientation(int orientation) { _videoOrientation = orientation; }
+    int videoOrientation() const { return _videoOrientation; }
 
 private:
     std::shared_ptr<CaptureSession> _session;
+    int _videoOrientation = 1;
     std::uint64_t _observer = 0;
 };
