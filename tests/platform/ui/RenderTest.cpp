@@ -1,0 +1,204 @@
+// The compositor: a small scene checked at sampled pixels, cached drawing and partial repaints,
+// opacity groups, clipping, the live blur, and snapshots.
+#include "../../support/TestEnvironment.h"
+#include "../../support/ui/UiTest.h"
+
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/VisualEffectView.h"
+
+#include <gtest/gtest.h>
+
+using namespace zqtest;
+
+namespace {
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+std::shared_ptr<Window> whiteScreen()
+{
+    Application::shared().setStatusBarHidden(true);
+    auto w = showWindow();
+    w->rootViewController()->view()->setBackgroundColor(Color::white());
+    return w;
+}
+
+std::shared_ptr<View> box(const std::shared_ptr<View>& parent, Rect r, Color c)
+{
+    auto v = View::create(r);
+    v->setBackgroundColor(c);
+    parent->addSubview(v);
+    return v;
+}
+
+} // namespace
+
+TEST(Rendering, SmallSceneAtSampledPixels)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    box(root, {10, 10, 100, 100}, Color::rgb(255, 0, 0));
+    auto glass = box(root, {60, 60, 100, 100}, Color::rgb(0, 0, 255));
+    glass->setAlpha(0.5);
+    glass->setCornerRadius(20);
+    box(root, {200, 10, 50, 50}, Color::rgb(0, 255, 0))->setHidden(true);
+    auto framed = box(root, {200, 100, 60, 60}, Color::white());
+    framed->setBorderWidth(4);
+    framed->setBorderColor(Color::black());
+    auto label = Label::create({10, 200, 200, 30});
+    label->setText("购票");
+    label->setFont(Font::boldSystemFont(24));
+    root->addSubview(label);
+    auto turned = box(root, {300, 300, 40, 20}, Color::rgb(0, 128, 0));
+    turned->setTransform(Transform::makeRotation(3.14159265 / 2)); // now 20 wide, 40 tall
+
+    const QImage& img = render();
+    EXPECT_EQ(img.size(), QSize(750, 1334));
+    EXPECT_TRUE(near(pixelAt(20, 20), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(pixelAt(80, 80), QColor(128, 0, 128), 4)); // half blue over red
+    EXPECT_TRUE(near(pixelAt(140, 140), QColor(128, 128, 255), 4)); // half blue over white
+    EXPECT_TRUE(near(pixelAt(158, 158), QColor(255, 255, 255)));  // the rounded corner is cut
+    EXPECT_TRUE(near(pixelAt(220, 30), QColor(255, 255, 255)));   // hidden: nothing
+    EXPECT_TRUE(near(pixelAt(201, 130), QColor(0, 0, 0)));        // border
+    EXPECT_TRUE(near(pixelAt(230, 130), QColor(255, 255, 255)));  // inside the border
+    EXPECT_TRUE(near(pixelAt(320, 293), QColor(0, 128, 0)));      // rotated: taller
+    EXPECT_TRUE(near(pixelAt(305, 310), QColor(255, 255, 255)));  // ... and narrower
+    bool ink = false;
+    for (double x = 10; x < 60 && !ink; x += 0.5)
+        for (double y = 200; y < 230 && !ink; y += 0.5)
+            ink = pixelAt(x, y).lightness() < 60;
+    EXPECT_TRUE(ink);
+}
+
+TEST(Rendering, OnlyWhatChangedIsDrawnAgain)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    std::vector<std::shared_ptr<Label>> labels;
+    for (int i = 0; i < 20; ++i) {
+        auto l = Label::create({10, 30.0 + i * 30, 300, 24});
+        l->setText("第" + std::to_string(i) + "行");
+        root->addSubview(l);
+        labels.push_back(l);
+    }
+    render();
+    EXPECT_EQ(Compositor::shared().lastDrawCount(), 20);
+    render();
+    EXPECT_EQ(Compositor::shared().lastPaintedViewCount(), 0); // nothing changed, nothing painted
+
+    labels[5]->setText("改过的一行");
+    render();
+    EXPECT_EQ(Compositor::shared().lastDrawCount(), 1);
+    EXPECT_FALSE(Compositor::shared().lastRenderWasFull());
+
+    // A moved view leaves no trace at its old place.
+    auto red = box(root, {250, 500, 50, 50}, Color::rgb(255, 0, 0));
+    render();
+    red->setLeft(10);
+    render();
+    EXPECT_TRUE(near(pixelAt(270, 520), QColor(255, 255, 255)));
+    EXPECT_TRUE(near(pixelAt(30, 520), QColor(255, 0, 0)));
+    red->removeFromSuperview();
+    render();
+    EXPECT_TRUE(near(pixelAt(30, 520), QColor(255, 255, 255)));
+}
+
+TEST(Rendering, OpacityGroupsClippingAndShadows)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    // A half-transparent parent blends its subtree once: overlapping children do not darken.
+    auto group = View::create({10, 10, 200, 100});
+    group->setAlpha(0.5);
+    root->addSubview(group);
+    box(group, {0, 0, 120, 100}, Color::black());
+    box(group, {80, 0, 120, 100}, Color::black());
+    // A clipping rounded box cuts its child at the corner.
+    auto clip = View::create({10, 200, 100, 100});
+    clip->setClipsToBounds(true);
+    clip->setCornerRadius(30);
+    root->addSubview(clip);
+    box(clip, {0, 0, 100, 100}, Color::rgb(0, 0, 255));
+    // A shadow reaches outside the view.
+    auto card = box(root, {200, 200, 100, 100}, Color::white());
+    card->setShadow(Color::black(), 0.8, {0, 10}, 4);
+
+    render();
+    EXPECT_TRUE(near(pixelAt(40, 50), pixelAt(100, 50)));
+    EXPECT_TRUE(near(pixelAt(100, 50), QColor(128, 128, 128), 4));
+    EXPECT_TRUE(near(pixelAt(12, 202), QColor(255, 255, 255)));
+    EXPECT_TRUE(near(pixelAt(60, 250), QColor(0, 0, 255)));
+    EXPECT_LT(pixelAt(250, 306).lightness(), 200);
+    EXPECT_TRUE(near(pixelAt(250, 250), QColor(255, 255, 255)));
+}
+
+TEST(Rendering, LiveBlurFollowsWhatLiesBeneath)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    auto left = box(root, {0, 0, 100, 200}, Color::black());
+    auto blur = VisualEffectView::create(BlurEffectStyle::Dark, {50, 50, 100, 100});
+    root->addSubview(blur);
+    render();
+    ASSERT_FALSE(blur->backdrop().isNull());
+    int edge = pixelAt(100, 100).lightness();
+    EXPECT_GT(edge, 20);  // black and white mixed ...
+    EXPECT_LT(edge, 200); // ... and darkened
+    // The content beneath changes: the blur follows.
+    left->setBackgroundColor(Color::white());
+    render();
+    EXPECT_GT(pixelAt(60, 100).lightness(), pixelAt(140, 100).lightness() - 3);
+    EXPECT_GT(pixelAt(60, 100).lightness(), 100);
+
+    // Captured once, it keeps the old picture.
+    blur->setLive(false);
+    left->setBackgroundColor(Color::black());
+    render();
+    EXPECT_GT(pixelAt(60, 100).lightness(), 100);
+}
+
+TEST(Rendering, SnapshotOfAViewAndScreenshotFile)
+{
+    auto w = whiteScreen();
+    auto v = View::create({100, 100, 40, 20});
+    v->setBackgroundColor(Color::rgb(255, 0, 0));
+    box(v, {20, 0, 20, 20}, Color::rgb(0, 0, 255));
+    w->addSubview(v);
+    Image snap = v->snapshot(2);
+    ASSERT_EQ(snap.pixelSize(), (Size{80, 40}));
+    EXPECT_TRUE(near(snap.qimage().pixelColor(10, 10), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(snap.qimage().pixelColor(70, 30), QColor(0, 0, 255)));
+
+    std::string path = zqtest::dataHome() + "/shot.png";
+    ASSERT_TRUE(screenshot(path));
+    QImage back(QString::fromStdString(path));
+    EXPECT_EQ(back.size(), QSize(750, 1334));
+    EXPECT_TRUE(near(back.pixelColor(210, 210), QColor(255, 0, 0)));
+}
+
+TEST(Rendering, StatusBarFollowsTheTopScreen)
+{
+    class Dark : public ViewController {
+    public:
+        bool hidden = false;
+        bool prefersStatusBarHidden() const override { return hidden; }
+        StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+    };
+    auto vc = std::make_shared<Dark>();
+    auto w = showWindow(vc);
+    vc->view()->setBackgroundColor(Color::black());
+    EXPECT_EQ(Application::shared().statusBarFrame(), (Rect{0, 0, 375, 20}));
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
+    render();
+    bool light = false;
+    for (double x = 170; x < 205 && !light; x += 0.5)
+        for (double y = 2; y < 18 && !light; y += 0.5)
+            light = pixelAt(x, y).lightness() > 200; // white clock on black
+    EXPECT_TRUE(light);
+    vc->hidden = true;
+    EXPECT_EQ(Application::shared().statusBarFrame(), Rect{});
+}
