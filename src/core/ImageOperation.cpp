@@ -21,11 +21,13 @@ Rect ImageOperation::getZoomImagePosyHeight(Size size, const Image& image)
     Size px = image.pixelSize();
     if (px.width <= 0 || px.height <= 0)
         return {};
-    double rh = static_cast<float>(size.height / px.height);
-    double rw = static_cast<float>(size.width / px.width);
-    double f = std::min(rh, rw);
-    double w = px.width * f, h = px.height * f;
-    return { std::trunc((size.width - w) / 2), std::trunc((size.height - h) / 2), w, h };
+    // Single precision throughout, so that 1000 x 500 in 860 x 860 stands at y 215, not 214.99.
+    float rh = float(size.height / px.height);
+    float rw = float(size.width / px.width);
+    float f = std::min(rh, rw);
+    float w = float(px.width) * f, h = float(px.height) * f;
+    float x = (float(size.width) - w) / 2, y = (float(size.height) - h) / 2;
+    return { std::trunc(double(x)), std::trunc(double(y)), double(w), double(h) };
 }
 
 Image ImageOperation::scaleToSizeImage(Size size, const Image& image)

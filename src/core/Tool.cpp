@@ -135,11 +135,19 @@ void Tool::hideVIewSuccessTip(const std::shared_ptr<View>& view) { hideWarningTi
 
 std::string Tool::PreserveTowDecimals(const Json& fen)
 {
-    double value = doubleOf(fen);
-    if (!std::isfinite(value) || std::fabs(value) > 9.0e18)
-        value = 0;
-    // Whole fen first, then the yuan text from the integer: exact for any amount.
-    long long f = std::llround(value);
+    // Whole fen first (whole numbers as they are, decimals rounded to the nearest fen), then the
+    // yuan text from the integer: exact for any amount.
+    long long f = 0;
+    std::optional<Number> n = Number::fromJson(fen);
+    if (!n && fen.is_string())
+        n = Number::fromString(fen.get_ref<const std::string&>());
+    if (n && n->isInteger()) {
+        f = n->longLongValue();
+    } else if (n) {
+        double value = n->doubleValue();
+        if (std::isfinite(value) && std::fabs(value) < 9.0e18)
+            f = std::llround(value);
+    }
     bool negative = f < 0;
     unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(f) : static_cast<unsigned long long>(f);
     unsigned long long yuan = magnitude / 100, cents = magnitude % 100;
@@ -504,7 +512,7 @@ std::string Tool::webDomain()
 
 bool Tool::isQRCodeCorrect(const std::string& text)
 {
-    QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    QUrl url(QString::fromStdString(text), QUrl::TolerantMode);
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https"))
         return false;
     if (url.host().compare(QString::fromStdString(webDomain()), Qt::CaseInsensitive) != 0)
