@@ -21,10 +21,12 @@ namespace {
 constexpr const char* kWriteKey = "UserDefaults.write";
 
 std::mutex standardLock;
+// Never destroyed: the exit hook writes the store, and a static destructor running after the
+// run loop's would touch a dead loop.
 std::unique_ptr<UserDefaults>& standardSlot()
 {
-    static std::unique_ptr<UserDefaults> slot;
-    return slot;
+    static auto* slot = new std::unique_ptr<UserDefaults>();
+    return *slot;
 }
 
 void writeStandardAtExit()

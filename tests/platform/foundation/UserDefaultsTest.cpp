@@ -3,7 +3,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <csignal>
 #include <fstream>
@@ -212,4 +214,32 @@ TEST(UserDefaults, AProcessKilledWhileWritingLeavesTheLastCompleteFile)
     ASSERT_TRUE(credential);
     EXPECT_EQ(credential->rfind("new", 0), 0u);
     EXPECT_EQ(after.stringForKey("padding")->size(), std::size_t(2 << 20));
+}
+
+// Run in a child process by the test below: changes the store and exits at once, before the
+// run loop turns, as a window closed right after a login would.
+TEST(UserDefaultsExitChild, SetAndExit)
+{
+    auto home = qEnvironmentVariable("ZQ_EXIT_CHILD_HOME").toStdString();
+    if (home.empty())
+        GTEST_SKIP() << "only as a child of UserDefaults.AChangeMadeJustBeforeExitIsWritten";
+    Paths::setDataHomeForTesting(home);
+    UserDefaults::resetStandard();
+    UserDefaults::standard().setString("userCredential", "written-at-exit");
+    std::exit(0);
+}
+
+TEST(UserDefaults, AChangeMadeJustBeforeExitIsWritten)
+{
+    auto home = Paths::dataHome() + "/child";
+    QDir().mkpath(QString::fromStdString(home));
+    QProcess child;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZQ_EXIT_CHILD_HOME", QString::fromStdString(home));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=UserDefaultsExitChild.SetAndExit" });
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    UserDefaults after(home + "/settings.json");
+    EXPECT_EQ(after.stringForKey("userCredential"), "written-at-exit");
 }
