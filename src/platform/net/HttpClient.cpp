@@ -157,7 +157,7 @@ void HttpTask::finish(TransportResult result)
 
 // ---- HttpClient
 
-HttpClient::HttpClient() : _accepted(defaultAccepted()) { }
+HttpClient::HttpClient() : _transport(makeQtTransport()), _accepted(defaultAccepted()) { }
 
 HttpClient& HttpClient::shared()
 {
@@ -172,7 +172,11 @@ void HttpClient::setAcceptedContentTypes(std::set<std::string> types)
         _accepted.insert(lower(t));
 }
 
-void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport) { _transport = std::move(transport); }
+// nullptr puts the real transport back, so transport() always has one to offer.
+void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport)
+{
+    _transport = transport ? std::move(transport) : makeQtTransport();
+}
 
 void HttpClient::resetForTesting()
 {

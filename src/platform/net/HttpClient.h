@@ -114,7 +114,7 @@ public:
     void setTimeout(double seconds) { _timeout = seconds; }
     double timeout() const { return _timeout; }
 
-    void setTransport(std::shared_ptr<HttpTransport> transport);
+    void setTransport(std::shared_ptr<HttpTransport> transport); // nullptr: the real transport again
     std::shared_ptr<HttpTransport> transport() const { return _transport; }
 
     static Error transportError(long code);
