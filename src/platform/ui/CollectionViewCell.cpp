@@ -3,7 +3,19 @@
 CollectionViewCell::CollectionViewCell(const Rect& frame) : CollectionReusableView(frame)
 {
     _contentView = View::create({0, 0, frame.width(), frame.height()});
-    addSubview(_contentView);
+}
+
+// The content view joins the cell once the cell is owned.
+void CollectionViewCell::attachContent()
+{
+    if (_contentView->superview().get() != this && !weak_from_this().expired())
+        insertSubview(_contentView, 0);
+}
+
+void CollectionViewCell::didMoveToSuperview()
+{
+    attachContent();
+    CollectionReusableView::didMoveToSuperview();
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
@@ -51,6 +63,7 @@ void CollectionViewCell::prepareForReuse()
 
 void CollectionViewCell::layoutSubviews()
 {
+    attachContent();
     _contentView->setFrame(bounds());
     if (_selectedBackgroundView)
         _selectedBackgroundView->setFrame(bounds());

@@ -23,7 +23,11 @@ public:
     explicit CollectionViewCell(const Rect& frame = {});
 
     // Screens add their subviews here.
-    std::shared_ptr<View> contentView() const { return _contentView; }
+    std::shared_ptr<View> contentView() const
+    {
+        const_cast<CollectionViewCell*>(this)->attachContent();
+        return _contentView;
+    }
     std::shared_ptr<View> selectedBackgroundView() const { return _selectedBackgroundView; }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
 
@@ -34,9 +38,11 @@ public:
 
     void prepareForReuse() override;
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
     void updateBackground();
+    void attachContent();
     std::shared_ptr<View> _contentView;
     std::shared_ptr<View> _selectedBackgroundView;
     bool _selected = false;

@@ -92,7 +92,9 @@ ScrollView::~ScrollView()
 
 void ScrollView::installGestures()
 {
-    if (_pan)
+    // Views cannot hand out references to themselves while being made; the gestures come
+    // with the first change after that.
+    if (_pan || weak_from_this().expired())
         return;
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
     _pan = std::make_shared<ScrollPan>(weak);

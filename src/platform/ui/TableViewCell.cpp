@@ -14,7 +14,23 @@ TableViewCell::TableViewCell(TableViewCellStyle style, const std::string& reuseI
     setBackgroundColor(Color::white());
     setDrawsContent(true);
     _contentView = View::create(bounds());
-    addSubview(_contentView);
+}
+
+// Subviews join the cell once it is owned (a view under construction cannot be a superview).
+void TableViewCell::attachContent()
+{
+    if (weak_from_this().expired())
+        return;
+    if (_contentView->superview().get() != this)
+        insertSubview(_contentView, 0);
+    if (_accessoryView && _accessoryView->superview().get() != this)
+        addSubview(_accessoryView);
+}
+
+void TableViewCell::didMoveToSuperview()
+{
+    attachContent();
+    View::didMoveToSuperview();
 }
 
 std::shared_ptr<Label> TableViewCell::textLabel()
@@ -67,7 +83,7 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view)
     if (_accessoryView)
         _accessoryView->removeFromSuperview();
     _accessoryView = std::move(view);
-    if (_accessoryView)
+    if (_accessoryView && !weak_from_this().expired())
         addSubview(_accessoryView);
     setNeedsLayout();
 }
@@ -145,6 +161,7 @@ void TableViewCell::_setSeparator(bool visible, const Color& color, double leftI
 
 void TableViewCell::layoutSubviews()
 {
+    attachContent();
     Rect b = bounds();
     bool hasAccessory = _accessoryView || _accessoryType != TableViewCellAccessoryType::None;
     double contentWidth = b.width() - (hasAccessory ? kAccessoryWidth : 0);

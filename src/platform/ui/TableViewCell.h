@@ -27,7 +27,11 @@ public:
     TableViewCellStyle style() const { return _style; }
 
     // Screens add their subviews here.
-    std::shared_ptr<View> contentView() const { return _contentView; }
+    std::shared_ptr<View> contentView() const
+    {
+        const_cast<TableViewCell*>(this)->attachContent();
+        return _contentView;
+    }
     // Made on first use.
     std::shared_ptr<Label> textLabel();
     std::shared_ptr<Label> detailTextLabel();
@@ -57,9 +61,11 @@ public:
 
     // Set by the table.
     void _setSeparator(bool visible, const Color& color, double leftInset);
+    void didMoveToSuperview() override;
 
 private:
     void updateSelectionLook();
+    void attachContent();
 
     std::string _reuseIdentifier;
     TableViewCellStyle _style;

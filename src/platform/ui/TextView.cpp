@@ -40,8 +40,19 @@ TextView::TextView(const Rect& frame) : ScrollView(frame)
     setBackgroundColor(Color::white());
     setShowsHorizontalScrollIndicator(false);
     _textLayer = std::make_shared<TextViewTextLayer>(this);
-    addSubview(_textLayer);
     updateContent();
+}
+
+void TextView::attachParts()
+{
+    if (_textLayer->superview().get() != this && !weak_from_this().expired())
+        insertSubview(_textLayer, 0);
+}
+
+void TextView::didMoveToSuperview()
+{
+    attachParts();
+    ScrollView::didMoveToSuperview();
 }
 
 TextView::~TextView()
@@ -171,6 +182,7 @@ void TextView::updateContent()
 
 void TextView::layoutSubviews()
 {
+    attachParts();
     ScrollView::layoutSubviews();
     ensureLayout();
     updateContent();

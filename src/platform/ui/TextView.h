@@ -104,6 +104,7 @@ public:
     void paste(const std::string& text) override;
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
     // For the text's drawing view.
@@ -113,6 +114,7 @@ protected:
     void boundsSizeDidChange(Size oldSize) override;
 
 private:
+    void attachParts();
     TextEditor::Hooks hooks();
     void textDidChangeByUser();
     void invalidateLayout();

@@ -8,7 +8,19 @@ WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
     auto page = _engine->scrollView();
     page->setFrame(bounds());
     page->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-    addSubview(page);
+}
+
+void WebView::attachPage()
+{
+    auto page = _engine->scrollView();
+    if (page->superview().get() != this && !weak_from_this().expired())
+        insertSubview(page, 0);
+}
+
+void WebView::didMoveToSuperview()
+{
+    attachPage();
+    View::didMoveToSuperview();
 }
 
 WebView::~WebView()
@@ -45,6 +57,7 @@ void WebView::setScalesPageToFit(bool on)
 
 void WebView::layoutSubviews()
 {
+    attachPage();
     _engine->scrollView()->setFrame(bounds());
 }
 

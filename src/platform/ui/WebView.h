@@ -48,12 +48,18 @@ public:
     bool scalesPageToFit() const { return _scalesPageToFit; }
     void setScalesPageToFit(bool on);
 
-    std::shared_ptr<ScrollView> scrollView() const { return _engine->scrollView(); }
+    std::shared_ptr<ScrollView> scrollView() const
+    {
+        const_cast<WebView*>(this)->attachPage();
+        return _engine->scrollView();
+    }
     WebEngine& engine() { return *_engine; }
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
+    void attachPage();
     bool webEngineShouldStartLoad(const WebRequest& request, WebViewNavigationType type) override;
     void webEngineDidStartLoad() override;
     void webEngineDidFinishLoad() override;
