@@ -11,6 +11,8 @@
 #include "services/ServicesRedPacket.h"
 #include "services/ServicesShowTime.h"
 
+#include "platform/foundation/Log.h"
+
 #include <functional>
 
 namespace {
@@ -214,6 +216,33 @@ TEST_F(BReplies, AbsentCallbacksAreNotCalled)
     ServicesOrder::createOrder(1, {}, 0, 0, {}, {}, 0, 0, 0, 0, nullptr, nullptr);
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(fake->requests().size(), 3u);
+}
+
+
+TEST_F(BReplies, LoggedRepliesHidePickUpCodesAndPaymentData)
+{
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    answer("/order/GetOrderInfo",
+           { { "respStatus", 1 }, { "orderId", "O1" },
+             { "onlineTickets", { { "ticketKey", "取票码:80417763|验证码:5521" }, { "exchangeInfo", "自助机取票" } } } });
+    answer("/pay/GetThirdPartyPayData",
+           { { "respStatus", 1 }, { "payOrderId", "P1" },
+             { "formXml", R"({"prepayid":"wx2016121312","sign":"C0FFEE99","noncestr":"n"})" } });
+    std::shared_ptr<OrderInfoModel> order;
+    std::shared_ptr<ThirdPayModel> pay;
+    ServicesOrder::getOrderDetial("O1", [&](auto r) { order = r; }, nullptr);
+    ServicesPay::getPayDetial("O1", 3, [&](auto r) { pay = r; }, nullptr);
+    RunLoop::main().runUntilIdle();
+    Log::resetSink();
+
+    ASSERT_TRUE(order && pay);
+    EXPECT_EQ(order->onlineTickets->pickUpCodes().at(0).code, "80417763") << "the record keeps the codes";
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        for (const char* secret : { "80417763", "5521", "wx2016121312", "C0FFEE99" })
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(BSynchro, SendsThePendingCinemaOnceLoggedInAndClearsItOnSuccess)
     EXPECT_EQ(sent(), 0u);
 
     Config::saveUserCredential(std::string("CRED"));
-    RunLoop::main().advance(1.99);
+    RunLoop::main().advance(0.99); // ticks come at 2, 4, 6 ...
     EXPECT_EQ(sent(), 0u) << "the next tick has not come yet";
     RunLoop::main().advance(0.01);
     ASSERT_EQ(sent(), 1u) << "within 2 s of the login";
