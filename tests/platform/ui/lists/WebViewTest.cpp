@@ -1,0 +1,194 @@
+#include "ListsTestSupport.h"
+
+#include "platform/net/FakeTransport.h"
+#include "platform/ui/WebView.h"
+
+using namespace lists;
+
+namespace {
+
+FakeReply html(const std::string& body, int status = 200)
+{
+    FakeReply r;
+    r.status = status;
+    r.headers = {{"content-type", "text/html; charset=utf-8"}};
+    r.body = body;
+    return r;
+}
+
+struct Decisions : WebViewDelegate {
+    struct Asked {
+        std::string url, mainDocument;
+        WebViewNavigationType type;
+    };
+    std::vector<Asked> asked;
+    std::vector<std::string> events;
+    std::function<bool(const WebRequest&, WebViewNavigationType)> allow;
+    std::function<void(WebView&, WebViewNavigationType)> onDecide;
+    Error lastError;
+
+    bool webViewShouldStartLoadWithRequest(WebView& w, const WebRequest& r, WebViewNavigationType t) override
+    {
+        asked.push_back({r.url, r.mainDocumentURL, t});
+        if (onDecide)
+            onDecide(w, t);
+        return !allow || allow(r, t);
+    }
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView&) override { events.push_back("finish"); }
+    void webViewDidFailLoadWithError(WebView&, const Error& e) override
+    {
+        lastError = e;
+        events.push_back("fail");
+    }
+};
+
+class WebViewTest : public ListsTest {
+protected:
+    void SetUp() override
+    {
+        ListsTest::SetUp();
+        saved = HttpClient::shared().transport();
+        fake = std::make_shared<FakeTransport>();
+        HttpClient::shared().setTransport(fake);
+        fake->on("/page", [](const HttpRequest&) {
+            return html("<html><head><title>影院活动</title></head><body><h1>活动</h1>"
+                        "<p><a href=\"detail.html\">查看详情</a></p><p>" +
+                        std::string(4000, 'x') + "</p></body></html>");
+        });
+        fake->on("/detail.html", [](const HttpRequest&) { return html("<title>详情</title><p>详情页</p>"); });
+        fake->on("/old", [](const HttpRequest&) {
+            FakeReply r = html("", 302);
+            r.headers["location"] = "/page";
+            return r;
+        });
+        web = WebView::create({0, 0, 375, 600});
+        decisions = std::make_shared<Decisions>();
+        web->setDelegate(decisions);
+        window->addSubview(web);
+        web->layoutIfNeeded();
+    }
+    void TearDown() override
+    {
+        HttpClient::shared().setTransport(saved);
+        ListsTest::TearDown();
+    }
+    std::shared_ptr<HttpTransport> saved;
+    std::shared_ptr<FakeTransport> fake;
+    std::shared_ptr<WebView> web;
+    std::shared_ptr<Decisions> decisions;
+};
+
+} // namespace
+
+TEST_F(WebViewTest, LoadsAPageAndAnswersTitleAndScrollPosition)
+{
+    web->loadRequest("http://127.0.0.1:10080/page");
+    EXPECT_TRUE(web->isLoading());
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(decisions->events, (std::vector<std::string>{"start", "finish"}));
+    ASSERT_EQ(decisions->asked.size(), 1u);
+    EXPECT_EQ(decisions->asked[0].type, WebViewNavigationType::Other);
+    EXPECT_EQ(decisions->asked[0].mainDocument, "http://127.0.0.1:10080/page");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "影院活动");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.pageYOffset"), "0");
+    EXPECT_NE(web->engine().pageText().find("查看详情"), std::string::npos);
+    ASSERT_GT(web->scrollView()->contentSize().height, 600);
+    web->scrollView()->setContentOffset({0, 120});
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.pageYOffset"), "120");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.someFunction()"), "");
+    web->engine().setScriptAnswer("window.someFunction()", "42");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.someFunction()"), "42");
+}
+
+TEST_F(WebViewTest, NavigationDecisionsCarryTypeAndMainDocument)
+{
+    web->loadRequest("http://127.0.0.1:10080/page");
+    RunLoop::main().runUntilIdle();
+
+    // A link refused by the delegate loads nothing.
+    decisions->allow = [](const WebRequest& r, WebViewNavigationType t) {
+        return t != WebViewNavigationType::LinkClicked;
+    };
+    std::size_t requests = fake->requests().size();
+    web->engine().clickLink("detail.html");
+    ASSERT_EQ(decisions->asked.size(), 2u);
+    EXPECT_EQ(decisions->asked[1].url, "http://127.0.0.1:10080/detail.html");
+    EXPECT_EQ(decisions->asked[1].mainDocument, "http://127.0.0.1:10080/detail.html");
+    EXPECT_EQ(decisions->asked[1].type, WebViewNavigationType::LinkClicked);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(fake->requests().size(), requests);
+    EXPECT_EQ(web->currentURL(), "http://127.0.0.1:10080/page");
+
+    // Allowed, it loads; going back is a back/forward navigation.
+    decisions->allow = {};
+    web->engine().clickLink("detail.html");
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "详情");
+    ASSERT_TRUE(web->canGoBack());
+    web->goBack();
+    EXPECT_EQ(decisions->asked.back().type, WebViewNavigationType::BackForward);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(web->currentURL(), "http://127.0.0.1:10080/page");
+
+    // A redirect is asked about as a navigation of its own.
+    decisions->asked.clear();
+    web->loadRequest("http://127.0.0.1:10080/old");
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(decisions->asked.size(), 2u);
+    EXPECT_EQ(decisions->asked[1].url, "http://127.0.0.1:10080/page");
+    EXPECT_EQ(decisions->asked[1].type, WebViewNavigationType::Other);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "影院活动");
+}
+
+TEST_F(WebViewTest, AppSchemesAreDecidedThenFailAndReloadCannotLoop)
+{
+    // An app link the page cannot open: the delegate decides, the load then fails.
+    decisions->events.clear();
+    web->loadRequest("art://&123");
+    EXPECT_EQ(decisions->asked.back().type, WebViewNavigationType::Other);
+    EXPECT_EQ(decisions->events, (std::vector<std::string>{"fail"}));
+    EXPECT_EQ(decisions->lastError.code, -1002);
+
+    // A delegate that reloads on every reload navigation does not start an endless chain.
+    web->loadRequest("http://127.0.0.1:10080/page");
+    RunLoop::main().runUntilIdle();
+    int reloadDecisions = 0;
+    decisions->onDecide = [&](WebView& w, WebViewNavigationType t) {
+        if (t == WebViewNavigationType::Reload) {
+            ++reloadDecisions;
+            w.reload();
+        }
+    };
+    decisions->events.clear();
+    web->reload();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(reloadDecisions, 1);
+    EXPECT_EQ(decisions->events, (std::vector<std::string>{"start", "finish"}));
+
+    // A server error page still shows; an unreachable server fails.
+    fake->on("/gone", [](const HttpRequest&) { return html("<title>404</title>", 404); });
+    web->loadRequest("http://127.0.0.1:10080/gone");
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(decisions->events.back(), "finish");
+    fake->on("/down", [](const HttpRequest&) { return FakeReply::error(-1004); });
+    web->loadRequest("http://127.0.0.1:10080/down");
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(decisions->events.back(), "fail");
+    EXPECT_EQ(decisions->lastError.code, -1004);
+}
+
+TEST_F(WebViewTest, ATapOnALinkNavigatesAsLinkClicked)
+{
+    fake->on("/links", [](const HttpRequest&) {
+        return html("<body style=\"margin:0\"><p><a href=\"/detail.html\">" + std::string(30, 'L') +
+                    "</a></p></body>");
+    });
+    web->loadRequest("http://127.0.0.1:10080/links");
+    RunLoop::main().runUntilIdle();
+    decisions->asked.clear();
+    tapAt(*window, {40, 20});
+    ASSERT_EQ(decisions->asked.size(), 1u);
+    EXPECT_EQ(decisions->asked[0].url, "http://127.0.0.1:10080/detail.html");
+    EXPECT_EQ(decisions->asked[0].type, WebViewNavigationType::LinkClicked);
+}
