@@ -217,6 +217,7 @@ TEST_F(TextInputTest, KeyboardNotificationsCarryTheFramesAndTiming)
     kb->sendTouch(1, TouchPhase::Began, {375.0 / 6, 27}); // the "1" key, in the keyboard's window
     kb->sendTouch(1, TouchPhase::Ended, {375.0 / 6, 27});
     EXPECT_EQ(a->text(), "1");
+    a->removeTargets(); // the handlers capture this test's locals
 }
 
 TEST_F(TextInputTest, TextViewReportsReturnAsNewlineAndGrowsItsContent)
