@@ -9,7 +9,8 @@
 //         std::optional<std::string> cinemaName;          // text, optional
 //         long respStatus = 0;                            // integer: required by nature
 //         bool follow = false;                            // boolean: required by nature
-//         std::optional<std::int64_t> birthday;           // date (epoch ms), with ZQField::Date
+//         std::optional<std::int64_t> birthday;           // date (epoch ms), with ZQField::Date;
+//                                                         // without it: an optional 64-bit integer
 //         std::optional<std::string> portrait_url;        // URL, with ZQField::Url
 //         std::shared_ptr<HallModel> hall;                // nested record
 //         std::vector<std::shared_ptr<SeatModel>> seats;  // array of records
@@ -268,15 +269,29 @@ public:
                     out[key] = (r.*member)->toJson();
             };
         } else if constexpr (std::is_same_v<M, std::optional<std::int64_t>>) {
-            // Only dates are held this way.
             e.required = markedRequired;
-            e.read = [member](T& r, const Json& v, Context& ctx) {
-                return readDate(v, r.*member) || fail(ctx, v, "a date text");
-            };
-            e.write = [member, key](const T& r, Json& out) {
-                if (r.*member)
-                    out[key] = stringFromDate(*(r.*member));
-            };
+            if (flags & ZQField::Date) {
+                e.read = [member](T& r, const Json& v, Context& ctx) {
+                    return readDate(v, r.*member) || fail(ctx, v, "a date text");
+                };
+                e.write = [member, key](const T& r, Json& out) {
+                    if (r.*member)
+                        out[key] = stringFromDate(*(r.*member));
+                };
+            } else {
+                // An optional 64-bit integer: missing or null leaves it empty.
+                e.read = [member](T& r, const Json& v, Context& ctx) {
+                    long long x = 0;
+                    if (!readInteger(v, x))
+                        return fail(ctx, v, "an integer");
+                    r.*member = x;
+                    return true;
+                };
+                e.write = [member, key](const T& r, Json& out) {
+                    if (r.*member)
+                        out[key] = static_cast<long long>(*(r.*member));
+                };
+            }
         } else if constexpr (std::is_same_v<M, bool>) {
             e.required = !markedOptional;
             e.read = [member](T& r, const Json& v, Context& ctx) {

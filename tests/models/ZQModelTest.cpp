@@ -23,6 +23,7 @@ struct CinemaRec : ZQModel<CinemaRec> {
     bool follow = false;
     bool vip = false;
     std::optional<std::int64_t> openDate;
+    std::optional<std::int64_t> bigId;
     std::optional<std::string> logo;
     std::shared_ptr<HallRec> mainHall;
     std::vector<std::shared_ptr<HallRec>> halls;
@@ -39,6 +40,7 @@ struct CinemaRec : ZQModel<CinemaRec> {
         f("follow", &CinemaRec::follow);
         f("vip", &CinemaRec::vip, ZQField::Optional);
         f("openDate", &CinemaRec::openDate, ZQField::Date);
+        f("bigId", &CinemaRec::bigId);
         f("logo", &CinemaRec::logo, ZQField::Url);
         f("mainHall", &CinemaRec::mainHall);
         f("halls", &CinemaRec::halls);
@@ -107,6 +109,8 @@ TEST(ZQModel, Conversions)
         { "follow", 2, [](const CinemaRec& c) { EXPECT_TRUE(c.follow); } },
         { "cinemaName", nullptr, [](const CinemaRec& c) { EXPECT_FALSE(c.cinemaName); } },
         { "seq", "text", [](const CinemaRec& c) { EXPECT_EQ(c.seq, "text"); } },
+        { "bigId", "4294967297", [](const CinemaRec& c) { EXPECT_EQ(c.bigId, 4294967297LL); } },
+        { "bigId", nullptr, [](const CinemaRec& c) { EXPECT_FALSE(c.bigId); } },
         { "seq", Json::object(), [](const CinemaRec& c) { EXPECT_TRUE(c.seq.is_object()); } },
     };
     for (const auto& tc : cases) {
@@ -143,6 +147,7 @@ TEST(ZQModel, FailuresNameTheKeyPath)
         { with({ { "phones", Json::array({ "a", Json::array() }) } }), "phones[1]" },
         { with({ { "prices", Json::array({ 1, "x" }) } }), "prices[1]" },
         { with({ { "openDate", Json::array() } }), "openDate" },
+        { with({ { "bigId", "x" } }), "bigId" },
     };
     for (const auto& tc : cases) {
         Error error;
