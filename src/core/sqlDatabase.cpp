@@ -294,7 +294,8 @@ bool sqlDatabase::insertNoticeData(const std::vector<std::shared_ptr<NotifyListM
                 "actionType=excluded.actionType,conditionId=excluded.conditionId,"
                 "frequencyType=excluded.frequencyType,currSysTime=excluded.currSysTime");
             for (const auto& n : notices) {
-                if (!n || !n->status || n->status->longLongValue() != 1)
+                // Only valid notices are kept; one without an id could never be found again.
+                if (!n || !n->notifyId || !n->status || n->status->longLongValue() != 1)
                     continue;
                 ins.reset();
                 ins.clearBindings();
@@ -408,12 +409,17 @@ bool sqlDatabase::insertPullTime(std::int64_t time)
         == Outcome::Ok;
 }
 
-bool sqlDatabase::updateTablePull(std::optional<std::int64_t> serverTime)
+bool sqlDatabase::updateTablePull(const Json& serverTime)
 {
     const std::string cinema = currentCinemaId();
+    std::optional<Number> time = Number::fromJson(serverTime);
+    if (!time && serverTime.is_string())
+        time = Number::fromString(serverTime.get<std::string>());
+    if (time && time->isBool())
+        time.reset();
     return run([&](SQLite::Database& db) {
                SQLite::Statement up(db, "update table_pull set pulldatetime = ? where cinemaid = ?");
-               up.bind(1, serverTime ? std::to_string(*serverTime) : std::string());
+               up.bind(1, time ? std::to_string(time->longLongValue()) : std::string());
                up.bind(2, cinema);
                up.exec();
            })

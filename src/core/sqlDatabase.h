@@ -65,6 +65,7 @@ public:
     // ---- Pull times of the current cinema ----
     static std::shared_ptr<CinemaPullModel> selectCinemaTime();
     static bool insertPullTime(std::int64_t time);
-    // Sets the pull time; nullopt clears it (read back as 0, so the next pull asks for all).
-    static bool updateTablePull(std::optional<std::int64_t> serverTime);
+    // Sets the pull time to the reply's server time (a number or a numeric text); anything
+    // else, absent included, clears it, so that the next pull asks for everything.
+    static bool updateTablePull(const Json& serverTime);
 };

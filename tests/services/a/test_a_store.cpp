@@ -133,8 +133,11 @@ std::vector<long long> ids(const std::vector<std::shared_ptr<NotifyListModel>>& 
 
 TEST_F(AStore, NoticesAreStoredReadAndMarked)
 {
-    // Status 1 is stored, any other status skipped.
-    ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(12305, 2, 1, kStart, kEnd), notice(13305, 1, 1, kStart, kEnd) }));
+    // Status 1 is stored, any other status skipped, and so is a notice without an id.
+    auto noId = notice(0, 1, 1, kStart, kEnd);
+    noId->notifyId.reset();
+    ASSERT_TRUE(sqlDatabase::insertNoticeData(
+        { notice(12305, 2, 1, kStart, kEnd), noId, notice(13305, 1, 1, kStart, kEnd) }));
     auto due = sqlDatabase::selectNoticeData(1, at(kStart + 1000), "305", false);
     ASSERT_EQ(ids(due), (std::vector<long long> { 13305 }));
     const auto& n = *due[0];
@@ -234,7 +237,7 @@ TEST_F(AStore, HostileValuesAreOnlyValues)
     // No pull row can be made or changed for it, and cinema 305's row is untouched.
     EXPECT_FALSE(sqlDatabase::insertPullTime(1));
     EXPECT_FALSE(sqlDatabase::selectCinemaTime());
-    ASSERT_TRUE(sqlDatabase::updateTablePull(42));
+    ASSERT_TRUE(sqlDatabase::updateTablePull(Json(42)));
     Config::saveUserCinemaId(Json("305"));
     ASSERT_TRUE(sqlDatabase::selectCinemaTime());
     EXPECT_EQ(sqlDatabase::selectCinemaTime()->pullTime.value_or(""), "1700000000");
@@ -250,11 +253,25 @@ TEST_F(AStore, PullTimes)
     EXPECT_EQ(first->pullTime.value_or(""), "1700000000");
     EXPECT_FALSE(sqlDatabase::insertPullTime(1700000001)); // one row per cinema
 
-    ASSERT_TRUE(sqlDatabase::updateTablePull(1780000000999));
-    EXPECT_EQ(sqlDatabase::selectCinemaTime()->pullTime.value_or(""), "1780000000999");
-    // A reply without a server time clears it, so the next pull asks for everything.
-    ASSERT_TRUE(sqlDatabase::updateTablePull(std::nullopt));
-    EXPECT_EQ(sqlDatabase::selectCinemaTime()->pullTime.value_or("?"), "");
+    // The reply's server time, or cleared when there is none to read, so that the next pull
+    // asks for everything.
+    struct Case {
+        Json time;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { Json(1780000000999), "1780000000999" },
+        { Json("1780000000998"), "1780000000998" },
+        { Json(), "" },
+        { Json(1780000000997), "1780000000997" },
+        { Json("12; drop table table_pull"), "" },
+        { Json(true), "" },
+        { Json::array({ 1 }), "" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(sqlDatabase::updateTablePull(c.time)) << c.time.dump();
+        EXPECT_EQ(sqlDatabase::selectCinemaTime()->pullTime.value_or("?"), c.stored) << c.time.dump();
+    }
 
     Config::saveUserCinemaId(Json("306"));
     EXPECT_FALSE(sqlDatabase::selectCinemaTime());
