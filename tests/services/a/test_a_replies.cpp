@@ -276,6 +276,7 @@ TEST_F(AReplies, VersionCheckHasNoStatusTest)
         { "no b", version, reply(Json::object()), "success", false },
         { "available not an object", version, reply({ { "b", { { "available", "x" } } } }), "success", false },
         { "an array is no answer, but the caller is told", version, reply(Json::array()), "failure", false, 0, "" },
+        { "transport", version, FakeReply::error(-1004), "failure", false, -1004, "未能连接到服务器。" },
     });
 
     answerAll(reply({ { "b", { { "available", available } } } }));

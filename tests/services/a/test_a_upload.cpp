@@ -53,6 +53,35 @@ TEST_F(AUpload, GrantItemsSharePlaceAndDifferInPathAndForm)
     EXPECT_FALSE(partial[1]->path);
 }
 
+TEST_F(AUpload, GrantReplyReachesSuccessUnchecked)
+{
+    const Json refused = { { "h", { { "s", 500 }, { "m", "忙" } } } };
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        const char* sequence;
+        Json value;
+    };
+    const Case cases[] = {
+        { "refused grant is handed over as it came", FakeReply::json(refused), "success", refused },
+        { "array", FakeReply::json(Json::array({ 1 })), "success", Json::array({ 1 }) },
+        { "transport", FakeReply::error(-1001), "failure", Json() },
+    };
+    for (const auto& c : cases) {
+        answerAll(c.reply);
+        atest::Outcome<Json> out;
+        ServicesUpload::requestUpdateImage(1, "user", out.success(), out.failure());
+        RunLoop::main().runUntilIdle();
+        ASSERT_EQ(out.sequence(), c.sequence) << c.name;
+        if (!out.values.empty()) {
+            EXPECT_EQ(out.values[0], c.value) << c.name;
+        } else {
+            EXPECT_EQ(out.errors[0].code, -1001);
+            EXPECT_EQ(out.errors[0].domain, "请求超时。");
+        }
+    }
+}
+
 TEST_F(AUpload, GrantsThatCannotCarryThePictures)
 {
     struct Case {
