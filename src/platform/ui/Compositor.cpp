@@ -31,6 +31,20 @@ bool touches(const QRegion* clip, const QRect& r)
     return !clip || clip->intersects(r);
 }
 
+// The device rectangle of `r` when `m` only scales and moves and the result falls on whole pixels.
+std::optional<QRect> alignedDeviceRect(const Transform& m, const Rect& r)
+{
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
+        return std::nullopt;
+    double x0 = m.a * r.x() + m.tx, y0 = m.d * r.y() + m.ty;
+    double x1 = x0 + m.a * r.width(), y1 = y0 + m.d * r.height();
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1))
+        return std::nullopt;
+    int ix = int(std::lround(x0)), iy = int(std::lround(y0));
+    return QRect(ix, iy, int(std::lround(x1)) - ix, int(std::lround(y1)) - iy);
+}
+
 double cacheScaleFor(const Transform& m)
 {
     double s = std::max(m.scaleX(), m.scaleY());
@@ -217,11 +231,20 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
         }
         Color bg = v.presentationBackgroundColor();
         if (!bg.isClear()) {
-            Canvas c(p);
-            if (v._cornerRadius > 0)
-                c.fillRoundedRect(b, v._cornerRadius, bg);
-            else
-                c.fillRect(b, bg);
+            if (v._cornerRadius > 0 || bg.isPattern()) {
+                Canvas c(p);
+                if (v._cornerRadius > 0)
+                    c.fillRoundedRect(b, v._cornerRadius, bg);
+                else
+                    c.fillRect(b, bg);
+            } else if (auto d = alignedDeviceRect(m, b)) {
+                // Whole device pixels: a plain fill, no rasterising.
+                p.resetTransform();
+                p.fillRect(*d, bg.toQt());
+                p.setTransform(m.toQt());
+            } else {
+                p.fillRect(b.toQt(), bg.toQt());
+            }
         }
         if (v._drawsContent) {
             Rect area = v.contentDrawingRect();
@@ -251,15 +274,23 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
                 self._cacheScale = scale;
             }
             if (!v._contentCache.isNull()) {
-                p.save();
                 if (v._clipsToBounds) {
+                    p.save();
                     if (v._cornerRadius > 0)
                         p.setClipPath(Path::roundedRect(b, v._cornerRadius).qt(), Qt::IntersectClip);
                     else
                         p.setClipRect(b.toQt(), Qt::IntersectClip);
+                    p.drawImage(area.toQt(), v._contentCache);
+                    p.restore();
+                } else if (auto d = alignedDeviceRect(m, area);
+                           d && d->width() == v._contentCache.width() && d->height() == v._contentCache.height()) {
+                    // One cache pixel per device pixel: a straight blit instead of a scaled draw.
+                    p.resetTransform();
+                    p.drawImage(d->topLeft(), v._contentCache);
+                    p.setTransform(m.toQt());
+                } else {
+                    p.drawImage(area.toQt(), v._contentCache);
                 }
-                p.drawImage(area.toQt(), v._contentCache);
-                p.restore();
             }
         }
     }
@@ -405,12 +436,15 @@ const QImage& Compositor::render()
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setClipRegion(region);
+    // A full frame needs no clipping (clipping slows every fill down).
+    if (!full)
+        p.setClipRegion(region);
     p.fillRect(_screen.rect(), Qt::black);
     for (auto& w : windows)
-        paintView(*w, p, w->presentationToSuperview().concat(toDevice), 1.0, &region);
+        paintView(*w, p, w->presentationToSuperview().concat(toDevice), 1.0, full ? nullptr : &region);
     if (!barHidden) {
-        p.setClipRegion(region);
+        if (!full)
+            p.setClipRegion(region);
         paintStatusBar(p, scale);
     }
     return _screen;

@@ -144,13 +144,18 @@ Rect Label::textRect() const
     Rect b = bounds();
     if (_text.empty())
         return {b.origin, {0, 0}};
+    if (_textRectVersion == contentVersion() && _textRectBounds == b)
+        return _textRect;
     Font font = _font;
     TextLayoutOptions o = optionsFor(b.width(), _numberOfLines, _lineBreakMode, _alignment, 0);
     TextLayout layout(content(), font, o);
     double h = layout.size().height;
     // Centred vertically; a taller text overflows equally above and below.
     double y = b.y() + (b.height() - h) / 2;
-    return {b.x(), y, b.width(), h};
+    _textRect = {b.x(), y, b.width(), h};
+    _textRectVersion = contentVersion();
+    _textRectBounds = b;
+    return _textRect;
 }
 
 Rect Label::contentDrawingRect() const

@@ -67,4 +67,8 @@ private:
     std::optional<Color> _shadowColor;
     Size _textShadowOffset{0, -1};
     double _shadowBlur = 0;
+    // The text rectangle depends only on the content and the bounds: kept between frames.
+    mutable Rect _textRect;
+    mutable unsigned long long _textRectVersion = 0;
+    mutable Rect _textRectBounds;
 };

@@ -764,11 +764,13 @@ void View::layoutTree()
         if (vc)
             vc->viewDidLayoutSubviews();
     }
-    // Copy: layout may add or remove views.
-    auto subs = _subviews;
-    for (auto& s : subs)
-        if (!s->_hidden)
-            s->layoutTree();
+    // Layout may add or remove views: walk by index, holding each child while it lays out.
+    for (size_t i = 0; i < _subviews.size(); ++i) {
+        if (_subviews[i]->_hidden)
+            continue;
+        auto child = _subviews[i];
+        child->layoutTree();
+    }
 }
 
 void View::sizeToFit()

@@ -17,9 +17,7 @@ constexpr double multiTapDistance = 25;
 
 std::shared_ptr<Window> Window::create(const Rect& frame)
 {
-    auto w = std::make_shared<Window>(frame);
-    Application::shared()._registerWindow(w.get());
-    return w;
+    return std::make_shared<Window>(frame);
 }
 
 std::shared_ptr<Window> Window::create() { return create(Screen::main().bounds()); }
@@ -29,6 +27,7 @@ Window::Window(const Rect& frame) : View(frame), _serial(nextSerial++)
     _window = this;
     // Windows start hidden until made visible, as on the phone.
     View::setHidden(true);
+    Application::shared()._registerWindow(this);
 }
 
 Window::~Window() { Application::shared()._unregisterWindow(this); }
