@@ -66,7 +66,10 @@ public:
             _replies.erase(id);
             TransportResult result;
             auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (status.isValid() && !ours) {
+            // Errors below 200 are the connection's own (it broke off mid-body, say); from 200 on
+            // Qt only names the HTTP status.
+            bool connectionFailed = reply->error() != QNetworkReply::NoError && reply->error() < 200;
+            if (status.isValid() && !ours && !connectionFailed) {
                 // An HTTP answer of any status is a response; the client judges the status.
                 result.response.status = status.toInt();
                 for (const auto& [name, value] : reply->rawHeaderPairs()) {
