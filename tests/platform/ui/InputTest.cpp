@@ -396,3 +396,47 @@ TEST(TextInput, KeyboardTextGoesToTheFocusedInput)
     field->removeFromSuperview();
     EXPECT_EQ(Responder::firstResponder(), nullptr);
 }
+
+TEST(Buttons, PerStateContentFallsBackToNormalAndFollowsTheState)
+{
+    auto b = Button::create(Rect{0, 0, 120, 40});
+    Image normal = Image::filled({10, 10}, Qt::red, 1), chosen = Image::filled({12, 12}, Qt::blue, 1);
+    b->setTitle("关注");
+    b->setTitle("已关注", ControlState::Selected);
+    b->setTitleColor(Color::black());
+    b->setTitleColor(Color::gray(), ControlState::Disabled);
+    b->setImage(normal);
+    b->setImage(chosen, ControlState::Selected);
+    struct Case {
+        bool selected, highlighted, enabled;
+        std::string title;
+        Color color;
+        Size image;
+    } cases[] = {
+        {false, false, true, "关注", Color::black(), {10, 10}},
+        {true, false, true, "已关注", Color::black(), {12, 12}},
+        {true, true, true, "已关注", Color::black(), {12, 12}}, // selected + highlighted uses selected
+        {false, true, true, "关注", Color::black(), {10, 10}},
+        {false, false, false, "关注", Color::gray(), {10, 10}},
+    };
+    for (const auto& c : cases) {
+        b->setSelected(c.selected);
+        b->setEnabled(c.enabled);
+        b->setHighlighted(c.highlighted);
+        EXPECT_EQ(b->currentTitle(), c.title);
+        EXPECT_EQ(b->titleColorForState(b->state()), c.color);
+        EXPECT_EQ(b->currentImage().size(), c.image);
+        b->layoutIfNeeded();
+        EXPECT_EQ(b->titleLabel()->text(), c.title);
+    }
+    // Image left of the title, the pair centred; sizeToFit wraps both plus the content insets.
+    b->setSelected(false);
+    b->setEnabled(true);
+    b->setHighlighted(false);
+    b->setContentEdgeInsets({0, 5, 0, 5});
+    b->sizeToFit();
+    b->layoutIfNeeded();
+    EXPECT_NEAR(b->width(), 10 + std::ceil(b->titleLabel()->sizeThatFits({}).width) + 10, 1);
+    EXPECT_LT(b->imageView()->right(), b->titleLabel()->left() + 0.5);
+    EXPECT_NEAR(b->imageView()->left() - 5, b->width() - 5 - b->titleLabel()->right(), 1);
+}
