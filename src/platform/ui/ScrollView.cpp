@@ -86,6 +86,7 @@ ScrollView::ScrollView(const Rect& frame) : View(frame)
 
 ScrollView::~ScrollView()
 {
+    RunLoop::main().cancelKeyed(this);
     if (_tickToken)
         RunLoop::main().cancel(_tickToken);
 }
@@ -197,6 +198,13 @@ void ScrollView::setContentOffset(Point offset, bool animated)
         _decelerating = false;
     }
     if (!animated) {
+        // A finger still down keeps moving the content from where it now is (endless wheels
+        // put the offset back while they are dragged).
+        if (_dragging) {
+            Point now = contentOffset();
+            _dragStartOffset.x += offset.x - now.x;
+            _dragStartOffset.y += offset.y - now.y;
+        }
         setOffsetInternal(offset);
         return;
     }
@@ -255,8 +263,66 @@ void ScrollView::setCanCancelContentTouches(bool on)
 
 void ScrollView::flashScrollIndicators()
 {
-    _indicatorsUntil = RunLoop::main().now() + kIndicatorLinger;
-    setNeedsDisplay();
+    showIndicators();
+}
+
+// The indicators are small bars over the content while it moves, gone half a second after.
+void ScrollView::showIndicators()
+{
+    if (weak_from_this().expired())
+        return;
+    Rect b = bounds();
+    auto place = [&](std::shared_ptr<View>& bar, bool vertical) {
+        bool wanted = vertical ? (_showsVertical && canScrollVertically()) : (_showsHorizontal && canScrollHorizontally());
+        if (!wanted) {
+            if (bar)
+                bar->removeFromSuperview();
+            return;
+        }
+        if (!bar) {
+            bar = View::create();
+            bar->setBackgroundColor(Color::black().withAlpha(0.35));
+            bar->setCornerRadius(kIndicatorThickness / 2);
+            bar->setUserInteractionEnabled(false);
+        }
+        double content = vertical ? _contentSize.height + _contentInset.top + _contentInset.bottom
+                                  : _contentSize.width + _contentInset.left + _contentInset.right;
+        double track = (vertical ? b.height() - _indicatorInsets.top - _indicatorInsets.bottom
+                                 : b.width() - _indicatorInsets.left - _indicatorInsets.right) - 6;
+        if (content <= 0 || track <= 0)
+            return;
+        double length = std::clamp(track * (vertical ? b.height() : b.width()) / content, 36.0, track);
+        double start = vertical ? b.minY() + _contentInset.top : b.minX() + _contentInset.left;
+        double range = content - (vertical ? b.height() : b.width());
+        double fraction = range > 0 ? std::clamp(start / range, 0.0, 1.0) : 0;
+        double along = 3 + fraction * (track - length);
+        if (vertical)
+            bar->setFrame({b.maxX() - kIndicatorThickness - 1, b.minY() + _indicatorInsets.top + along,
+                           kIndicatorThickness, length});
+        else
+            bar->setFrame({b.minX() + _indicatorInsets.left + along, b.maxY() - kIndicatorThickness - 1, length,
+                           kIndicatorThickness});
+        if (bar->superview().get() != this)
+            addSubview(bar);
+        else if (subviews().back() != bar)
+            bringSubviewToFront(bar);
+    };
+    place(_verticalIndicator, true);
+    place(_horizontalIndicator, false);
+    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
+    RunLoop::main().afterKeyed(this, "scroll indicators", kIndicatorLinger, [weak] {
+        auto s = weak.lock();
+        if (!s)
+            return;
+        if (s->_dragging || s->_decelerating || s->_scrollAnimating || s->_zooming) {
+            s->showIndicators();
+            return;
+        }
+        if (s->_verticalIndicator)
+            s->_verticalIndicator->removeFromSuperview();
+        if (s->_horizontalIndicator)
+            s->_horizontalIndicator->removeFromSuperview();
+    });
 }
 
 // --- Offsets and observers -------------------------------------------------------------------
@@ -284,8 +350,8 @@ void ScrollView::setBounds(const Rect& b)
             o->offset(*this, {old.origin, b.origin, false});
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
-    if (_showsVertical || _showsHorizontal)
-        _indicatorsUntil = RunLoop::main().now() + kIndicatorLinger;
+    if ((_showsVertical || _showsHorizontal) && (_dragging || _decelerating || _scrollAnimating))
+        showIndicators();
 }
 
 void ScrollView::setOffsetInternal(Point offset)
@@ -723,4 +789,3 @@ void ScrollView::scrollWheel(Point delta, Point windowLocation)
         setOffsetInternal(n);
 }
 
-void ScrollView::draw(Canvas& canvas, const Rect& dirtyRect) {}

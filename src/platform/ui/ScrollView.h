@@ -93,9 +93,9 @@ public:
     bool directionalLockEnabled() const { return _directionalLock; }
     void setDirectionalLockEnabled(bool on) { _directionalLock = on; }
     bool showsVerticalScrollIndicator() const { return _showsVertical; }
-    void setShowsVerticalScrollIndicator(bool on) { _showsVertical = on; setNeedsDisplay(); }
+    void setShowsVerticalScrollIndicator(bool on) { _showsVertical = on; }
     bool showsHorizontalScrollIndicator() const { return _showsHorizontal; }
-    void setShowsHorizontalScrollIndicator(bool on) { _showsHorizontal = on; setNeedsDisplay(); }
+    void setShowsHorizontalScrollIndicator(bool on) { _showsHorizontal = on; }
     // Whether touches inside wait briefly to see if they become a scroll (default true), and
     // whether a drag may take touches back from the content (default true).
     bool delaysContentTouches() const { return _delaysContentTouches; }
@@ -104,7 +104,8 @@ public:
     void setCanCancelContentTouches(bool on);
     bool scrollsToTop() const { return _scrollsToTop; }
     void setScrollsToTop(bool on) { _scrollsToTop = on; }
-    // Makes the indicators show for a moment.
+    // Makes the indicators show for a moment (they show while the content moves, as subviews
+    // on top, and go half a second after it stops).
     void flashScrollIndicators();
 
     // --- State, readable at any time -------------------------------------------------------
@@ -142,7 +143,6 @@ public:
     void scrollWheel(Point delta, Point windowLocation) override;
 
     void setBounds(const Rect& bounds) override;
-    void draw(Canvas& canvas, const Rect& dirtyRect) override;
 
     // For subclasses and the gesture handlers: the drag steps, in this view's coordinates.
     void beginDrag(Point location);
@@ -177,6 +177,7 @@ private:
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     Point rubberBanded(Point raw) const;
+    void showIndicators();
     void startTicking();
     void tick();
     void stopMotion();
@@ -216,7 +217,8 @@ private:
     scrollphysics::Axis _ax, _ay;
     RunLoop::Token _tickToken = 0;
     double _lastTick = 0;
-    double _indicatorsUntil = -1;
+    std::shared_ptr<View> _verticalIndicator;
+    std::shared_ptr<View> _horizontalIndicator;
 
     // Zoom.
     double _minZoom = 1, _maxZoom = 1, _zoom = 1;

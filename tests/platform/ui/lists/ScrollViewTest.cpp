@@ -98,8 +98,15 @@ TEST_F(ScrollViewTest, FlingDeceleratesWithinTheContentAndReportsItsPhases)
     double atRelease = scroll->contentOffset().y;
     RunLoop::main().advance(0.2);
     EXPECT_GT(scroll->contentOffset().y, atRelease); // still travelling
+    // The vertical indicator shows while the content moves (there is nothing to scroll across).
+    ASSERT_EQ(scroll->subviews().size(), 1u);
+    Rect bar = scroll->subviews()[0]->frame();
+    EXPECT_GT(bar.height(), 36);
+    EXPECT_GE(bar.minY(), scroll->contentOffset().y);
+    EXPECT_LE(bar.maxY(), scroll->contentOffset().y + 400);
     RunLoop::main().advance(10);
     EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_TRUE(scroll->subviews().empty());
     double y = scroll->contentOffset().y;
     EXPECT_GT(y, 200);
     EXPECT_LE(y, 3600);
