@@ -96,6 +96,8 @@ void run(Client& c, const Shape& s)
         EXPECT_TRUE(RequestResult::map(reply, &error)) << s.path;
     } else {
         EXPECT_EQ(reply["h"].value("s", 0), 200) << s.path << " " << reply.dump().substr(0, 300);
+        Error error;
+        EXPECT_TRUE(ResponseHeadModel::map(reply["h"], &error)) << s.path;
         EXPECT_TRUE(reply.contains("b") && !reply["b"].empty()) << s.path;
     }
     EXPECT_EQ(s.check(reply), "") << s.path;
@@ -160,7 +162,7 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
         { "/api/account/sendSms", { { "mobile_no", "13712345678" }, { "reason", "REG" }, { "unionId", "" } }, whole<SendSmsModel>() },
         { "/api/account/register", { { "mobileno", "13712345678" }, { "sms_code", "123456" },
                                      { "passwd", devserver::scramble("abc123", "123456") }, { "unionId", "" } }, whole<RegisterModel>() },
-        { "/api/account/passwordRequireCode", nullptr, has({ "nonce", "seq" }) },
+        { "/api/account/passwordRequireCode", nullptr, both(whole<PwdRequireModel>(), has({ "nonce" })) },
         { "/api/thirdPartyLogin/checkThirdLoginData", { { "loginType", 1 }, { "authorizeStatus", 1 }, { "accessToken", "AT1" },
                                                         { "unionId", "oUnionDemo0001" } }, whole<ThirdLoginDataModel>() },
         { "/api/user/getDefaultHeadImgList", nullptr, each<HeadImgListModel>("headImgList") },
@@ -271,6 +273,12 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
         run(c, s);
 
     // The remaining calls change the session, are made by another user or are not enveloped.
+    std::string nonceText = c.api("/account/require", { { "mobileno", "13800138000" } }).value("nonce", "");
+    Json login = c.api("/account/login", { { "mobileno", "13800138000" }, { "passwd", devserver::scramble("123456", nonceText) },
+                                           { "deviceToken", "" }, { "getuiClientId", "" } });
+    EXPECT_EQ(mapped<RequestResult>(login), "");
+    EXPECT_EQ(mapped<UserModel>(login["b"]), ""); // the screens read the user id from "b"
+    c.credential = login.value("credential", "");
     Json renewed = c.api("/account/keepalive");
     EXPECT_EQ(mapped<RequestResult>(renewed), "");
     EXPECT_EQ(renewed.value("credential", "").size(), 32u);

@@ -89,8 +89,7 @@ int main(int argc, char** argv)
 
     const int port = 10080;
     options.publicHost = host + ":" + std::to_string(port);
-    if (quiet)
-        options.log = [](const std::string&) {};
+    options.traceRequests = !quiet; // SMS codes, payments and faults are still written
     devserver::Backend backend(options);
     if (!offered.empty())
         backend.setOfferedVersion(offered, forced);

@@ -626,7 +626,8 @@ Reply Backend::handle(const Request& request)
         reply.body = replaceAll(reply.body, "{web}", "http://" + host + "/");
         reply.body = replaceAll(reply.body, "{base}", "http://" + host);
     }
-    d.log(request.method + " " + request.path + " -> " + std::to_string(reply.status));
+    if (d.opt.traceRequests)
+        d.log(request.method + " " + request.path + " -> " + std::to_string(reply.status));
     return reply;
 }
 

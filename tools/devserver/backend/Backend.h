@@ -59,7 +59,8 @@ struct Options {
     std::string dataDir;                                  // default: the source tree's data folder
     std::function<std::int64_t()> clock;                  // epoch milliseconds; default: system clock
     std::string publicHost = "127.0.0.1:10080";           // host:port of addresses when a request has no Host header
-    std::function<void(const std::string&)> log;          // one line per call; default: stderr
+    std::function<void(const std::string&)> log;          // default: stderr
+    bool traceRequests = true;                            // one log line per request (SMS codes and faults always)
     std::string appKey = "a1b2c3d4e5f6071829304a5b";      // the "a" member every request header must carry
     std::string smsCode = "123456";                       // the code every SMS "sends"
     std::string demoPassword = "123456";                  // password of the demo account 13800138000

@@ -244,8 +244,9 @@ Reply Backend::Impl::orderCreate(Ctx& c)
         return tFail(c, -51, "该场次已停止售票");
     if (!cinemas[s.cinemaId].value("canBuyTicket", 0))
         return tFail(c, -52, "该影院暂不支持在线购票");
+    // One unpaid ticket order at a time; the card pack shows it for paying or cancelling.
     for (const auto& [id, o] : orders)
-        if (o.userId == u.id && o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled)
+        if (o.userId == u.id && o.kind == 1 && o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled)
             return tFail(c, -37, "您有一笔未支付的订单，请先支付或取消");
 
     std::vector<int> seats;
@@ -476,9 +477,13 @@ Reply Backend::Impl::orderCreateCard(Ctx& c)
     auto item = cardItems.find(static_cast<int>(num(c.b, "cinemaCardItemId")));
     if (item == cardItems.end() || item->second.value("cinemaId", 0) != num(c.b, "cinemaId"))
         return tFail(c, -30, "会员卡不存在");
-    for (const auto& [id, o] : orders)
-        if (o.userId == u.id && o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled)
-            return tFail(c, -37, "您有一笔未支付的订单，请先支付或取消");
+    // An earlier unpaid card order gives way to the new one (the app cannot show it to pay).
+    for (auto& [id, o] : orders)
+        if (o.userId == u.id && o.kind == 2 && o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled) {
+            o.cancelled = true;
+            o.orderStatus = 100;
+            releaseOrder(o);
+        }
     const Json& it = item->second;
     auto card = cards.find(it.value("cardId", 0));
     if (const HeldCard* held = validCard(u, it.value("cardId", 0)); held && card != cards.end()
