@@ -209,16 +209,8 @@ void ScrollView::setContentOffset(Point offset, bool animated)
         return;
     }
     Point from = contentOffset();
-    if (from == offset) {
-        // The phone still reports the end of the (empty) animation.
-        std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
-        RunLoop::main().post([weak] {
-            if (auto s = weak.lock())
-                if (auto d = s->delegate())
-                    d->scrollViewDidEndScrollingAnimation(*s);
-        });
-        return;
-    }
+    if (from == offset)
+        return; // nothing moves, nothing ends
     _scrollAnimating = true;
     _ax.moveTo(from.x, offset.x, kAnimatedScrollDuration, true);
     _ay.moveTo(from.y, offset.y, kAnimatedScrollDuration, true);
@@ -482,6 +474,9 @@ void ScrollView::beginDrag(Point location)
     _dragging = true;
     _lockedAxis = 0;
     _dragStartOffset = contentOffset();
+    _dragRaw = _dragStartOffset;
+    _dragShown = _dragStartOffset;
+    _dragTranslation = {0, 0};
     if (auto d = delegate())
         d->scrollViewWillBeginDragging(*this);
 }
@@ -497,12 +492,18 @@ void ScrollView::continueDrag(Point translation)
         v = false;
     if (_lockedAxis == 2)
         h = false;
-    Point raw = _dragStartOffset;
+    // The finger moves the content by what it moved since the last step, from where the content
+    // is now: a delegate that puts the offset back (a cyclic wheel) is not undone by the drag.
+    Point delta = translation - _dragTranslation;
+    _dragTranslation = translation;
+    if (contentOffset() != _dragShown)
+        _dragRaw = contentOffset();
     if (h)
-        raw.x -= translation.x;
+        _dragRaw.x -= delta.x;
     if (v)
-        raw.y -= translation.y;
-    setOffsetInternal(rubberBanded(raw));
+        _dragRaw.y -= delta.y;
+    _dragShown = rubberBanded(_dragRaw);
+    setOffsetInternal(_dragShown);
 }
 
 void ScrollView::endDrag(Point velocity)

@@ -211,6 +211,9 @@ private:
 
     // Drag.
     Point _dragStartOffset;
+    Point _dragRaw;         // where the finger puts the content, before rubber-banding
+    Point _dragShown;       // the offset the drag last set
+    Point _dragTranslation; // the pan's translation at the last step
     int _lockedAxis = 0; // 0 none, 1 horizontal, 2 vertical
 
     // Motion.

@@ -262,3 +262,29 @@ TEST_F(ScrollViewTest, WheelScrollsWithinTheContent)
     window->sendScrollWheel({0, -100}, {150, 200});
     EXPECT_EQ(scroll->contentOffset().y, 600);
 }
+
+TEST_F(ScrollViewTest, ADelegateThatResetsTheOffsetDuringADragIsNotUndone)
+{
+    // A cyclic wheel: whenever the content is dragged a row (40) beyond rest (40), it counts
+    // a step and jumps back to rest at once.
+    struct Wheel : ScrollViewDelegate {
+        int steps = 0;
+        void scrollViewDidScroll(ScrollView& s) override
+        {
+            double y = s.contentOffset().y;
+            if (y >= 80 || y <= 0) {
+                steps += y >= 80 ? 1 : -1;
+                s.setContentOffset({0, 40});
+            }
+        }
+    };
+    auto wheel = std::make_shared<Wheel>();
+    scroll->setDelegate(wheel);
+    scroll->setContentSize({300, 7 * 40 + 400});
+    scroll->setContentOffset({0, 40});
+    // A slow drag of 130 points up, then held: three rows' worth, in steps of 5.
+    drag(*window, {150, 300}, {150, 170}, 26, 1.0 / 60, true);
+    EXPECT_EQ(wheel->steps, 3);
+    EXPECT_GE(scroll->contentOffset().y, 40);
+    EXPECT_LT(scroll->contentOffset().y, 80);
+}
