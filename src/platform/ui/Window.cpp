@@ -232,6 +232,20 @@ void Window::sendTouches(const std::vector<TouchInput>& inputs)
                     for (auto& [id, other] : _touches)
                         if (other->view() == hit)
                             t->_deliverToView = false;
+                // An exclusive-touch view and other views never take touches at the same time.
+                auto exclusive = [](const std::shared_ptr<View>& v) {
+                    for (View* p = v.get(); p; p = p->superview().get())
+                        if (p->isExclusiveTouch())
+                            return true;
+                    return false;
+                };
+                for (auto& [id, other] : _touches) {
+                    auto ov = other->view();
+                    if (ov && ov != hit && other->_deliverToView && (exclusive(hit) || exclusive(ov))) {
+                        t->_deliverToView = false;
+                        t->_recognizers.clear();
+                    }
+                }
             }
             _touches[in.id] = t;
             byPhase[TouchPhase::Began].push_back(t);

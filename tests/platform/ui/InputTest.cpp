@@ -152,6 +152,28 @@ TEST(Controls, TrackTouchesAndFireOnlyWhenReleasedInside)
     EXPECT_EQ(s.taps, 2);
 }
 
+TEST(Controls, ExclusiveTouchKeepsASecondFingerOffOtherButtons)
+{
+    Scene s;
+    auto other = Button::create({100, 200, 100, 44});
+    int otherTaps = 0;
+    other->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++otherTaps; });
+    s.vc->view()->addSubview(other);
+    s.button->setExclusiveTouch(true);
+    touchDown({150, 120}, 1);
+    touchDown({150, 220}, 2); // while the exclusive button is held
+    touchUp({150, 220}, 2);
+    touchUp({150, 120}, 1);
+    EXPECT_EQ(s.taps, 1);
+    EXPECT_EQ(otherTaps, 0);
+    s.button->setExclusiveTouch(false);
+    touchDown({150, 120}, 1);
+    touchDown({150, 220}, 2);
+    touchUp({150, 220}, 2);
+    touchUp({150, 120}, 1);
+    EXPECT_EQ(otherTaps, 1);
+}
+
 TEST(Gestures, TapCountsTouchesAndMovement)
 {
     Scene s;
