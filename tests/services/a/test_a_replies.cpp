@@ -1,7 +1,7 @@
 // How the account, system, content, comment, stills and feedback clients turn replies into
 // callbacks: content replies that need a non-empty "b", 403, records that do not map, the
 // operations with handlings of their own, and transport errors.
-#include "AServiceFixture.h"
+#include "../ServiceFixture.h"
 
 #include "services/ServiceFeedback.h"
 #include "services/ServiceStills.h"
@@ -14,8 +14,9 @@
 
 namespace {
 
-using Got = std::function<void(bool hasRecord)>;
-using Fail = std::function<void(const Error&)>;
+using servicetest::Fail;
+using servicetest::Got;
+using servicetest::got;
 
 struct ReplyCase {
     const char* name;
@@ -27,34 +28,12 @@ struct ReplyCase {
     const char* text = ""; // of the first failure
 };
 
-template <class T>
-auto got(Got g)
-{
-    return [g](std::shared_ptr<T> r) { g(static_cast<bool>(r)); };
-}
-
 FakeReply reply(const Json& j) { return FakeReply::json(j); }
 FakeReply content200(const Json& b) { return reply({ { "h", { { "s", 200 } } }, { "b", b } }); }
 
-class AReplies : public atest::ClientTest {
+class AReplies : public servicetest::ServiceTest {
 protected:
-    void check(const std::vector<ReplyCase>& cases)
-    {
-        for (const auto& tc : cases) {
-            answerAll(tc.reply);
-            atest::Outcome<bool> out;
-            tc.call(out.success(), out.failure());
-            RunLoop::main().runUntilIdle();
-            EXPECT_EQ(out.sequence(), tc.sequence) << tc.name;
-            if (!out.errors.empty()) {
-                EXPECT_EQ(out.errors[0].code, tc.code) << tc.name;
-                EXPECT_EQ(out.errors[0].domain, tc.text) << tc.name;
-            }
-            if (!out.values.empty()) {
-                EXPECT_EQ(out.values[0], tc.record) << tc.name;
-            }
-        }
-    }
+    void check(const std::vector<ReplyCase>& cases) { checkReplies(cases); }
 };
 
 auto topic = [](Got g, Fail f) { ServicesContent::getTopicList(7, got<ContentBlockModel>(g), f); };
@@ -307,7 +286,7 @@ TEST_F(AReplies, LicenceTextAndItsFailures)
     };
     for (const auto& c : cases) {
         answerAll(c.reply);
-        atest::Outcome<std::string> out;
+        servicetest::Outcome<std::string> out;
         ServicesSystem::getProtocolContent(out.success(), out.failure());
         RunLoop::main().runUntilIdle();
         EXPECT_EQ(out.sequence(), c.sequence) << c.name;
@@ -342,7 +321,7 @@ TEST_F(AReplies, SystemConfigListWhateverTheStatus)
     };
     for (const auto& c : cases) {
         answerAll(c.reply);
-        atest::Outcome<std::vector<std::shared_ptr<SystemConfigModel>>> out;
+        servicetest::Outcome<std::vector<std::shared_ptr<SystemConfigModel>>> out;
         ServicesSystem::getSystemConfig(std::nullopt, std::nullopt, out.success(), out.failure());
         RunLoop::main().runUntilIdle();
         ASSERT_EQ(out.sequence(), "success") << c.name;
@@ -373,7 +352,7 @@ TEST_F(AReplies, StillsSucceedOnAnyStatus)
     };
     for (const auto& c : cases) {
         answerAll(c.reply);
-        atest::Outcome<std::vector<std::shared_ptr<StillsModel>>> out;
+        servicetest::Outcome<std::vector<std::shared_ptr<StillsModel>>> out;
         ServiceStills::getStills("1", out.success(), out.failure());
         RunLoop::main().runUntilIdle();
         ASSERT_EQ(out.sequence(), "success") << c.name;
@@ -384,7 +363,7 @@ TEST_F(AReplies, StillsSucceedOnAnyStatus)
     }
 
     answerAll(FakeReply::error(-1004));
-    atest::Outcome<std::vector<std::shared_ptr<StillsModel>>> out;
+    servicetest::Outcome<std::vector<std::shared_ptr<StillsModel>>> out;
     ServiceStills::getStills("1", out.success(), out.failure());
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(out.sequence(), "failure");

@@ -1,7 +1,7 @@
 // Every operation of the account, system, content, comment, stills, upload and feedback clients
 // against the fake transport: the endpoint and path it posts to and the exact body ("b") it
 // sends, or no "b" at all.
-#include "AServiceFixture.h"
+#include "../ServiceFixture.h"
 
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -26,7 +26,7 @@ struct RequestCase {
     Json body;       // null: the envelope carries no "b"
 };
 
-class ARequests : public atest::ClientTest {
+class ARequests : public servicetest::ServiceTest {
 protected:
     void check(const std::vector<RequestCase>& cases)
     {

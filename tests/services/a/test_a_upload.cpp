@@ -1,6 +1,6 @@
 // Picture uploads: the items of a grant, the grants that cannot carry the pictures, the form
 // posted to the storage address with its credential rule, and the whole upload run.
-#include "AServiceFixture.h"
+#include "../ServiceFixture.h"
 
 #include "core/Config.h"
 #include "net/ZQNetWorkRequest.h"
@@ -27,7 +27,7 @@ Json grant(Json params, int status = 200, const std::string& uploadUrl = "http:/
              { "b", { { "upload_url", uploadUrl }, { "image_key", "k" }, { "image_params", std::move(params) } } } };
 }
 
-class AUpload : public atest::ClientTest { };
+class AUpload : public servicetest::ServiceTest { };
 
 TEST_F(AUpload, GrantItemsSharePlaceAndDifferInPathAndForm)
 {
@@ -69,7 +69,7 @@ TEST_F(AUpload, GrantReplyReachesSuccessUnchecked)
     };
     for (const auto& c : cases) {
         answerAll(c.reply);
-        atest::Outcome<Json> out;
+        servicetest::Outcome<Json> out;
         ServicesUpload::requestUpdateImage(1, "user", out.success(), out.failure());
         RunLoop::main().runUntilIdle();
         ASSERT_EQ(out.sequence(), c.sequence) << c.name;
@@ -139,7 +139,7 @@ TEST_F(AUpload, PictureFormAndTheCredentialRule)
         item.policyValue = "PV";
         item.signatureKey = "signature";
         item.signatureValue = "SV";
-        atest::Outcome<std::shared_ptr<UpLoadModel>> out;
+        servicetest::Outcome<std::shared_ptr<UpLoadModel>> out;
         ServicesUpload::upLoadImage(item, *c.bytes, out.success(), out.failure());
         RunLoop::main().runUntilIdle();
         const HttpRequest& r = onlyRequest();
@@ -178,7 +178,7 @@ TEST_F(AUpload, WholeRunUploadsEachPictureWithItsItem)
 {
     fake->on("/content/upload/require", grant({ param("/a", pairs("1")), param("/b", pairs("2")) }));
     fake->on("/up", Json { { "code", 200 } });
-    atest::Outcome<std::vector<std::string>> out;
+    servicetest::Outcome<std::vector<std::string>> out;
     ServicesUpload::upLoadImages(
         { kPng, kJpg }, "article",
         [&](ServicesUpload::Items items, ServicesUpload::Answers answers) {
@@ -224,7 +224,7 @@ TEST_F(AUpload, WholeRunFailures)
         fake->on("/content/upload/require", c.grant);
         FakeReply store = c.store;
         fake->on("/up", [store](const HttpRequest&) { return store; });
-        atest::Outcome<int> out;
+        servicetest::Outcome<int> out;
         ServicesUpload::upLoadImages({ kPng, kPng }, "article", [&](auto, auto) { out.success()(0); }, out.failure());
         RunLoop::main().runUntilIdle();
         ASSERT_EQ(out.sequence(), "failure") << c.name;
@@ -233,7 +233,7 @@ TEST_F(AUpload, WholeRunFailures)
     }
 
     fake->clearRequests();
-    atest::Outcome<int> none;
+    servicetest::Outcome<int> none;
     ServicesUpload::upLoadImages({}, "user", [&](auto items, auto) { none.success()(static_cast<int>(items.size())); },
                                  none.failure());
     RunLoop::main().runUntilIdle();

@@ -1,6 +1,6 @@
 // How the ticketing clients turn replies into callbacks: the statuses with special meanings,
 // the success statuses other than 1, list and mapping failures, and transport errors.
-#include "BServiceFixture.h"
+#include "../ServiceFixture.h"
 
 #include "services/ServiceActivity.h"
 #include "services/ServicesCinema.h"
@@ -17,8 +17,9 @@
 
 namespace {
 
-using Got = std::function<void(bool hasRecord)>;
-using Fail = std::function<void(const Error&)>;
+using servicetest::Fail;
+using servicetest::Got;
+using servicetest::got;
 
 struct ReplyCase {
     const char* name;
@@ -30,31 +31,9 @@ struct ReplyCase {
     bool record = false;    // whether the success callback got a record
 };
 
-template <class T>
-auto got(Got g)
-{
-    return [g](std::shared_ptr<T> r) { g(static_cast<bool>(r)); };
-}
-
-class BReplies : public btest::ServiceTest {
+class BReplies : public servicetest::ServiceTest {
 protected:
-    void check(const std::vector<ReplyCase>& cases)
-    {
-        for (const auto& tc : cases) {
-            answerAll(tc.reply);
-            btest::Outcome<bool> out;
-            tc.call(out.success(), out.failure());
-            RunLoop::main().runUntilIdle();
-            EXPECT_EQ(out.sequence(), tc.sequence) << tc.name;
-            if (!out.errors.empty()) {
-                EXPECT_EQ(out.errors[0].code, tc.code) << tc.name;
-                EXPECT_EQ(out.errors[0].domain, tc.text) << tc.name;
-            }
-            if (!out.values.empty()) {
-                EXPECT_EQ(out.values[0], tc.record) << tc.name;
-            }
-        }
-    }
+    void check(const std::vector<ReplyCase>& cases) { checkReplies(cases); }
 };
 
 auto createOrder = [](Got g, Fail f) {
@@ -156,7 +135,7 @@ TEST_F(BReplies, JoinStatesReportEveryElementThatDoesNotMap)
                     { { "activityId", "five" } },
                     { { "activityId", 7 }, { "joinStatus", 4 }, { "validUseCount", 2 } },
                     { { "joinStatus", Json::array() } } } } });
-    btest::Outcome<std::vector<std::shared_ptr<UserJoinActivityModel>>> out;
+    servicetest::Outcome<std::vector<std::shared_ptr<UserJoinActivityModel>>> out;
     ServiceActivity::getJoinInfoListByActivityIds("3", { 5, 6, 7, 8 }, out.success(), out.failure());
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(out.sequence(), "failure,failure,success");
@@ -200,7 +179,7 @@ TEST_F(BReplies, SeatMapFailuresCarryTheRequestHandle)
 TEST_F(BReplies, TransportFailuresReachTheFailureCallback)
 {
     fake->setFallback([](const HttpRequest&) { return FakeReply::error(-1004); });
-    btest::Outcome<std::shared_ptr<OrderWhileModel>> out;
+    servicetest::Outcome<std::shared_ptr<OrderWhileModel>> out;
     ServicesPay::orderCycle("O1", out.success(), out.failure());
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(out.sequence(), "failure");

@@ -1,6 +1,6 @@
 // Every operation of the ticketing clients against the fake transport: the path it posts to and
 // the exact body ("b") it sends, or no "b" at all.
-#include "BServiceFixture.h"
+#include "../ServiceFixture.h"
 
 #include "services/ServiceActivity.h"
 #include "services/ServicesCinema.h"
@@ -24,7 +24,7 @@ struct RequestCase {
     Json body; // null: the envelope carries no "b"
 };
 
-class BRequests : public btest::ServiceTest {
+class BRequests : public servicetest::ServiceTest {
 protected:
     void check(const std::vector<RequestCase>& cases)
     {

@@ -1,6 +1,6 @@
 // The job that hands a cinema chosen while logged out to the account, tick by tick on the
 // virtual run loop.
-#include "BServiceFixture.h"
+#include "../ServiceFixture.h"
 
 #include "core/Config.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kPath = "/api/user/synchronizeUserData";
 
-class BSynchro : public btest::ServiceTest {
+class BSynchro : public servicetest::ServiceTest {
 protected:
     void SetUp() override
     {
