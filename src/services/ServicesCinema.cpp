@@ -4,14 +4,6 @@
 
 namespace {
 std::string url(const char* path) { return ZQServer::ticketUrl(path); }
-
-Json idArray(const std::vector<std::int64_t>& ids)
-{
-    Json a = Json::array();
-    for (auto id : ids)
-        a.push_back(id);
-    return a;
-}
 } // namespace
 
 void ServicesCinema::getUserCinema(const Json& body, CinemaList success, Failure failure)
@@ -48,14 +40,14 @@ void ServicesCinema::setDefaultCinema(std::int64_t cinemaId, StatusSuccess succe
 void ServicesCinema::deleteFollowCinema(const std::vector<std::int64_t>& cinemaIds, StatusSuccess success,
                                         Failure failure)
 {
-    ZQClient::status(url("/cinema/removeFollowCinema"), { { "cinemaIds", idArray(cinemaIds) } }, std::move(success),
+    ZQClient::status(url("/cinema/removeFollowCinema"), { { "cinemaIds", Json(cinemaIds) } }, std::move(success),
                      std::move(failure));
 }
 
 void ServicesCinema::addFollowCinema(const std::vector<std::int64_t>& cinemaIds, StatusSuccess success,
                                      Failure failure)
 {
-    ZQClient::status(url("/cinema/addFollowCinema"), { { "cinemaIds", idArray(cinemaIds) } }, std::move(success),
+    ZQClient::status(url("/cinema/addFollowCinema"), { { "cinemaIds", Json(cinemaIds) } }, std::move(success),
                      std::move(failure));
 }
 

@@ -6,14 +6,6 @@
 namespace {
 std::string url(const char* path) { return ZQServer::ticketUrl(path); }
 
-Json idArray(const std::vector<std::int64_t>& ids)
-{
-    Json a = Json::array();
-    for (auto id : ids)
-        a.push_back(id);
-    return a;
-}
-
 std::string orEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
 } // namespace
 
@@ -40,7 +32,7 @@ Json ServicesOrder::createOrderBody(std::int64_t showtimeId, const std::vector<s
     if (!goodsArr.empty())
         body["goodsIdAndCountList"] = goodsArr;
     if (!redPacketArr.empty())
-        body["redPacketIds"] = idArray(redPacketArr);
+        body["redPacketIds"] = Json(redPacketArr);
     return body;
 }
 
