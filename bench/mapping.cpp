@@ -1,10 +1,9 @@
 // Mapping large replies onto records, against a bare JSON parse of the same text in the same
 // run. Each mapping benchmark reports "x_parse": its time per reply divided by the parse's.
 // Target: mapping (from the parsed value) costs at most 1.5 times the parse.
+#include "MappingBench.h"
 #include "models/ZQModel.h"
 
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <fmt/format.h>
 
 namespace {
@@ -156,63 +155,27 @@ const std::string& cinemaListText()
     return text;
 }
 
-// Seconds per parse of the text, measured once in this run.
-double parseSeconds(const std::string& text)
-{
-    using clock = std::chrono::steady_clock;
-    int rounds = 0;
-    auto start = clock::now();
-    double elapsed = 0;
-    do {
-        benchmark::DoNotOptimize(Json::parse(text));
-        ++rounds;
-        elapsed = std::chrono::duration<double>(clock::now() - start).count();
-    } while (elapsed < 0.5 || rounds < 5);
-    return elapsed / rounds;
-}
-
 void BM_ParseSeatMap(benchmark::State& state)
 {
     const auto& text = seatMapText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
+    mappingbench::benchParse(state, text);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-    state.counters["bytes"] = double(text.size());
 }
-
-template <class R>
-void mapBench(benchmark::State& state, const std::string& text, bool includeParse)
+void BM_MapSeatMap(benchmark::State& state) { mappingbench::benchMap<BenchSeatMap>(state, seatMapText(), false); }
+void BM_ParseAndMapSeatMap(benchmark::State& state)
 {
-    static const double parse = parseSeconds(text);
-    Json value = Json::parse(text);
-    using clock = std::chrono::steady_clock;
-    double total = 0;
-    for (auto _ : state) {
-        auto start = clock::now();
-        if (includeParse) {
-            auto record = R::map(Json::parse(text));
-            benchmark::DoNotOptimize(record);
-        } else {
-            auto record = R::map(value);
-            benchmark::DoNotOptimize(record);
-        }
-        total += std::chrono::duration<double>(clock::now() - start).count();
-    }
-    state.counters["x_parse"] = (total / double(state.iterations())) / parse;
+    mappingbench::benchMap<BenchSeatMap>(state, seatMapText(), true);
 }
 
-void BM_MapSeatMap(benchmark::State& state) { mapBench<BenchSeatMap>(state, seatMapText(), false); }
-void BM_ParseAndMapSeatMap(benchmark::State& state) { mapBench<BenchSeatMap>(state, seatMapText(), true); }
-
-void BM_ParseCinemaList(benchmark::State& state)
+void BM_ParseCinemaList(benchmark::State& state) { mappingbench::benchParse(state, cinemaListText()); }
+void BM_MapCinemaList(benchmark::State& state)
 {
-    const auto& text = cinemaListText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
-    state.counters["bytes"] = double(text.size());
+    mappingbench::benchMap<BenchCinemaList>(state, cinemaListText(), false);
 }
-void BM_MapCinemaList(benchmark::State& state) { mapBench<BenchCinemaList>(state, cinemaListText(), false); }
-void BM_ParseAndMapCinemaList(benchmark::State& state) { mapBench<BenchCinemaList>(state, cinemaListText(), true); }
+void BM_ParseAndMapCinemaList(benchmark::State& state)
+{
+    mappingbench::benchMap<BenchCinemaList>(state, cinemaListText(), true);
+}
 
 BENCHMARK(BM_ParseSeatMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapSeatMap)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,9 @@
 // A 200-showtime "/showtime/ShowtimesByCinemaIdAndMovieId" reply mapped onto the showtime
 // records, against a bare JSON parse of the same text in the same run. The mapping benchmarks
 // report "x_parse": their time per reply divided by the parse's.
+#include "MappingBench.h"
 #include "models/ShowTimeModels.h"
 
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <fmt/format.h>
 
 namespace {
@@ -62,48 +61,17 @@ const std::string& replyText()
     return text;
 }
 
-double parseSeconds(const std::string& text)
-{
-    using clock = std::chrono::steady_clock;
-    int rounds = 0;
-    auto start = clock::now();
-    double elapsed = 0;
-    do {
-        benchmark::DoNotOptimize(Json::parse(text));
-        ++rounds;
-        elapsed = std::chrono::duration<double>(clock::now() - start).count();
-    } while (elapsed < 0.5 || rounds < 5);
-    return elapsed / rounds;
-}
+void BM_ParseShowtimes(benchmark::State& state) { mappingbench::benchParse(state, replyText()); }
 
-void BM_ParseShowtimes(benchmark::State& state)
+bool allDays(const std::shared_ptr<ShowTimeModel>& record) { return record && record->showtimes.size() == kDays; }
+void BM_MapShowtimes(benchmark::State& state)
 {
-    const auto& text = replyText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
-    state.counters["bytes"] = double(text.size());
+    mappingbench::benchMap<ShowTimeModel>(state, replyText(), false, allDays);
 }
-
-void mapBench(benchmark::State& state, bool includeParse)
+void BM_ParseAndMapShowtimes(benchmark::State& state)
 {
-    const auto& text = replyText();
-    static const double parse = parseSeconds(text);
-    Json value = Json::parse(text);
-    using clock = std::chrono::steady_clock;
-    double total = 0;
-    for (auto _ : state) {
-        auto start = clock::now();
-        auto record = includeParse ? ShowTimeModel::map(Json::parse(text)) : ShowTimeModel::map(value);
-        benchmark::DoNotOptimize(record);
-        total += std::chrono::duration<double>(clock::now() - start).count();
-        if (!record || record->showtimes.size() != kDays)
-            state.SkipWithError("the reply did not map");
-    }
-    state.counters["x_parse"] = (total / double(state.iterations())) / parse;
+    mappingbench::benchMap<ShowTimeModel>(state, replyText(), true, allDays);
 }
-
-void BM_MapShowtimes(benchmark::State& state) { mapBench(state, false); }
-void BM_ParseAndMapShowtimes(benchmark::State& state) { mapBench(state, true); }
 
 BENCHMARK(BM_ParseShowtimes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapShowtimes)->Unit(benchmark::kMicrosecond);
