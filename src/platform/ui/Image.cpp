@@ -125,6 +125,17 @@ Image::Image(QImage pixels, double scale, ImageOrientation orientation) : _scale
     _data = d;
 }
 
+std::string Image::loadedName() const
+{
+    if (!_data)
+        return {};
+    std::lock_guard lock(cacheMutex);
+    for (const auto& [name, img] : namedCache)
+        if (img.identity() == identity())
+            return name;
+    return {};
+}
+
 Image Image::named(const std::string& name)
 {
     if (name.empty())

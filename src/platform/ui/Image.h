@@ -41,6 +41,9 @@ public:
     // JPEG, GIF or SVG (drawn at scale 2). A missing name gives an empty image and one log line.
     // Decoded pictures are cached by name.
     static Image named(const std::string& name);
+    // The name this picture was loaded by with named() (empty for others), for tools that
+    // describe the screen.
+    std::string loadedName() const;
     // Decodes PNG, JPEG or GIF bytes (the first frame of a GIF); empty when unreadable.
     static Image fromData(const std::string& bytes, double scale = 1.0);
     static Image fromFile(const std::string& path, double scale = 1.0);

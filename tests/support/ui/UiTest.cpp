@@ -1,6 +1,7 @@
 #include "UiTest.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/ScreenQuery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
@@ -32,68 +33,15 @@ const bool registered = [] {
 
 int nextFinger = 100;
 
-std::vector<std::shared_ptr<Window>> windowsTopFirst(const std::shared_ptr<Window>& only)
-{
-    if (only)
-        return {only};
-    auto ws = Application::shared().visibleWindowsByLevel();
-    std::reverse(ws.begin(), ws.end());
-    return ws;
-}
-
-std::optional<std::string> textOf(View& v)
-{
-    if (auto* b = dynamic_cast<Button*>(&v)) {
-        std::string t = b->currentTitle();
-        if (!t.empty())
-            return t;
-        return std::nullopt;
-    }
-    if (auto* l = dynamic_cast<Label*>(&v)) {
-        // A button's own title label is found through the button.
-        if (auto s = l->superview(); s && dynamic_cast<Button*>(s.get()))
-            return std::nullopt;
-        return l->text();
-    }
-    // Text inputs and others: a text() method is not part of View; recognised by their input hook.
-    return std::nullopt;
-}
-
-// Visible part of a view in screen coordinates (empty when not shown).
-Rect visibleRect(const View& v)
-{
-    if (!v.window())
-        return {};
-    for (const View* p = &v; p; p = p->superview().get())
-        if (p->isHidden() || p->alpha() < 0.01)
-            return {};
-    Rect r = v.convertRectTo(v.bounds(), nullptr);
-    // Clipped by ancestors that clip.
-    for (auto p = v.superview(); p; p = p->superview())
-        if (p->clipsToBounds())
-            r = r.intersection(p->convertRectTo(p->bounds(), nullptr));
-    r = v.window()->transformToSuperview().apply(r);
-    return r.intersection(Screen::main().bounds());
-}
-
-void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out)
-{
-    if (v->isHidden() || v->alpha() < 0.01)
-        return;
-    out.push_back(v);
-    for (auto& s : v->subviews())
-        collect(s, out);
-}
+using ScreenQuery::textOf;
+using ScreenQuery::visibleRect;
+using ScreenQuery::windowsTopFirst;
 
 void send(int finger, TouchPhase phase, Point p) { Application::shared().sendTouches({{finger, phase, p}}); }
 
 } // namespace
 
-void layout()
-{
-    for (auto& w : Application::shared().visibleWindowsByLevel())
-        w->layoutIfNeeded();
-}
+void layout() { ScreenQuery::layout(); }
 
 bool isVisibleOnScreen(const View& view) { return !visibleRect(view).isEmpty(); }
 
@@ -130,8 +78,7 @@ std::shared_ptr<View> findText(const std::string& text, const std::shared_ptr<Wi
     layout();
     std::shared_ptr<View> partial;
     for (auto& w : windowsTopFirst(window)) {
-        std::vector<std::shared_ptr<View>> all;
-        collect(w, all);
+        auto all = ScreenQuery::shownViews(w);
         // Frontmost first.
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             auto t = textOf(**it);
@@ -163,15 +110,9 @@ std::vector<std::string> visibleTexts(const std::shared_ptr<Window>& window)
 {
     layout();
     std::vector<std::string> out;
-    auto ws = windowsTopFirst(window);
-    std::reverse(ws.begin(), ws.end());
-    for (auto& w : ws) {
-        std::vector<std::shared_ptr<View>> all;
-        collect(w, all);
-        for (auto& v : all)
-            if (auto t = textOf(*v); t && !t->empty() && !visibleRect(*v).isEmpty())
-                out.push_back(*t);
-    }
+    for (auto& v : ScreenQuery::shownViews(window))
+        if (auto t = textOf(*v); t && !t->empty() && !visibleRect(*v).isEmpty())
+            out.push_back(*t);
     return out;
 }
 
