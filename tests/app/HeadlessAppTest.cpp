@@ -1,0 +1,103 @@
+// The built app, run headless as its own process against the dev server's HTTP front door on a
+// loopback address of its own, draws the home screen of the cinema stored in its settings.
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+struct ServerProcess {
+    QProcess process;
+    ~ServerProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(5000))
+                process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+// Bright pixels (the white label text) in a band of the screenshot, in pixels.
+struct Ink {
+    int count = 0;
+    int minX = 1 << 30;
+    int maxX = -1;
+};
+
+Ink inkIn(const QImage& img, int top, int bottom)
+{
+    Ink ink;
+    for (int y = std::max(0, top); y < std::min(img.height(), bottom); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST(HeadlessApp, DrawsTheStoredCinemaNameAgainstTheDevServer)
+{
+    // A loopback address of this run's own, so parallel runs do not meet on one port.
+    const QString host = QString("127.0.0.%1").arg(2 + getpid() % 250);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    {
+        QFile settings(home.filePath("settings.json"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(R"({"userCinema": "101", "userCinemaName": "星光影城（东直门店）"})");
+        settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    ServerProcess server;
+    server.process.setProcessChannelMode(QProcess::MergedChannels);
+    server.process.start(ZENTIQ_DEVSERVER_BINARY, { "--host", host, "--quiet" });
+    ASSERT_TRUE(server.process.waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains("listening") && server.process.waitForReadyRead(10000))
+        said += server.process.readAll();
+    ASSERT_TRUE(said.contains("listening")) << said.toStdString();
+
+    const QString shot = home.filePath("home.png");
+    QProcess app;
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZENTIQ_HOME", home.path());
+    env.insert("ZENTIQ_TICKET_HOST", host);
+    env.insert("ZENTIQ_CONTENT_HOST", host);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(ZENTIQ_APP_BINARY, { "--screenshot", shot, "--after", "1.5" });
+    ASSERT_TRUE(app.waitForFinished(60000));
+    const std::string output = app.readAll().toStdString();
+    ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
+    ASSERT_EQ(app.exitCode(), 0) << output;
+    // It talked to this server: the version check was answered.
+    EXPECT_NE(output.find("\"available\""), std::string::npos) << output;
+
+    QImage img(shot);
+    ASSERT_FALSE(img.isNull());
+    ASSERT_EQ(img.size(), QSize(750, 1334));
+    // The home's dark background, not a blank picture.
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(26, 29, 36));
+    // The name drawn across the middle: white ink wider than the loading line would be.
+    const int mid = img.height() / 2;
+    Ink ink = inkIn(img, mid - 40, mid + 40);
+    EXPECT_GT(ink.count, 500);
+    EXPECT_GT(ink.maxX - ink.minX, 2 * 160);
+    EXPECT_LT(std::abs((ink.minX + ink.maxX) / 2 - img.width() / 2), 20);
+    // Nothing else drawn in white above or below.
+    EXPECT_EQ(inkIn(img, 0, mid - 60).count, 0);
+    EXPECT_EQ(inkIn(img, mid + 60, img.height()).count, 0);
+}
