@@ -9,6 +9,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace {
@@ -82,7 +83,9 @@ void HudOverlayView::showAlertOnView(const std::shared_ptr<View>& view, const st
         text.setLineSpacing(5);
         label->setAttributedText(text);
         boxW = 205;
-        boxH = 110;
+        // 110 holds two lines; a longer title would spill out of the box, so the box then
+        // grows to keep the margin two lines leave below the label.
+        boxH = std::max(110.0, label->frame().maxY() + 8);
     }
 
     std::shared_ptr<View> icon = type == Custom ? contentView : contentViewFromType(type);

@@ -40,7 +40,8 @@ TEST_F(Hud, BoxSizeFollowsTheTitleWidth)
         {"成功", 1, {115, 95}, false},
         {medium, 3, {titleWidth(medium) + 40, 95}, false},
         {medium, 2, {titleWidth(medium) + 40, 95}, false},
-        {wide, 3, {205, 110}, true},
+        {"未能找到使用指定主机名的服务器，请检查网络", 3, {205, 110}, true},
+        {wide, 3, {205, 0}, true}, // three lines: the box grows below the text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -55,7 +56,11 @@ TEST_F(Hud, BoxSizeFollowsTheTitleWidth)
         auto box = view->viewWithTag(HudOverlayView::kBoxTag);
         ASSERT_TRUE(box);
         EXPECT_NEAR(box->width(), c.box.width, 0.01);
-        EXPECT_NEAR(box->height(), c.box.height, 0.01);
+        if (c.box.height > 0)
+            EXPECT_NEAR(box->height(), c.box.height, 0.01);
+        else
+            EXPECT_NEAR(box->height(), hudTitle(view)->frame().maxY() + 8, 0.01);
+        EXPECT_LE(hudTitle(view)->frame().maxY(), box->height()) << "the title stays inside the box";
         // Centred on the screen.
         EXPECT_NEAR(box->centerX(), 375 / 2.0, 0.01);
         EXPECT_NEAR(box->centerY(), 667 / 2.0, 0.01);

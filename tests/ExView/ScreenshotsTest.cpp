@@ -118,6 +118,7 @@ TEST_F(Screenshots, ScanScreen)
     auto camera = std::make_shared<TestCamera>();
     Camera::setBackend(camera);
     auto nav = NavigationController::create(ViewController::create());
+    nav->setNavigationBarHidden(true); // as the screens that open the scanner keep it
     auto w = showWindow(nav);
     auto scanner = CodeScanViewController::create();
     nav->pushViewController(scanner, false);
