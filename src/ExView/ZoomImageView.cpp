@@ -77,6 +77,9 @@ void ZoomImageView::loadImageIndexZero(const Picture& picture)
                 if (auto o = owner.lock())
                     o->animationWillRepeat(p);
             });
+            // The player alone shows the picture: a copy left in the image view would loop
+            // on underneath it.
+            me->_imageViewBig->setImage(Image());
             me->_imageViewBig->insertSubview(player, 0);
             me->_gifPlayer = player;
             player->setGifURL(url);

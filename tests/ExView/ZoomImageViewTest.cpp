@@ -91,6 +91,7 @@ TEST_F(Zoom, GifRuleStillsAndFailures)
         if (c.playsGif) {
             auto player = v->gifPlayer();
             EXPECT_TRUE(player->isPlaying());
+            EXPECT_TRUE(v->imageViewBig()->image().isNull()) << "no second copy looping underneath";
             advance(player->frameCount() * 0.1 + 0.5);
             EXPECT_FALSE(player->isPlaying()) << "stopped at the first loop";
             EXPECT_EQ(player->currentFrame(), player->frameCount() - 1);
