@@ -40,8 +40,11 @@ AppHarness::AppHarness()
 AppHarness::~AppHarness()
 {
     RunLoop::main().runUntilIdle();
-    if (auto w = window())
+    if (auto w = window()) {
         w->setHidden(true);
+        // The home screen keeps the window, as the app does for its whole life: let go of it.
+        w->setRootViewController(nullptr);
+    }
     Application::shared().setDelegate(nullptr);
     HttpClient::shared().setTransport(_previous);
     ExternalApps::setHost(nullptr);
