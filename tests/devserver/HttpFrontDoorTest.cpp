@@ -23,7 +23,8 @@ protected:
     {
         // An address of our own, so that parallel runs and a running app's server never collide.
         network.setProxy(QNetworkProxy::NoProxy);
-        host = "127.0.0." + std::to_string(20 + getpid() % 200);
+        // Each test that starts a dev server keeps to its own block of addresses (20-79 here).
+        host = "127.0.0." + std::to_string(20 + getpid() % 60);
         QString program = QCoreApplication::applicationDirPath() + "/../tools/devserver/devserver";
         ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
         server.setProgram(program);

@@ -30,7 +30,7 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         // An address no other test uses, so a parallel run or a running app never collides.
-        host = "127.0.0." + std::to_string(220 + getpid() % 30);
+        host = "127.0.0." + std::to_string(140 + getpid() % 60); // this test's block: 140-199
         // The current cinema as a user who picked it before would have it.
         QFile settings(home.filePath("settings.json"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
