@@ -117,8 +117,9 @@ TEST(AppLaunch, EveryKeepaliveFailureLogsOut)
         app.launch();
         app.advance(1);
         EXPECT_FALSE(Config::getUserCredential().has_value());
-        if (c.failure)
+        if (c.failure) {
             EXPECT_EQ(Config::getUserId(), 0);
+        }
         EXPECT_EQ(Config::getUserName(), std::optional<std::string>("13800138000")); // logout keeps the name
         EXPECT_TRUE(std::dynamic_pointer_cast<MainViewController>(app.topScreen()));
     }
