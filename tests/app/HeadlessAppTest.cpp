@@ -49,8 +49,9 @@ Ink inkIn(const QImage& img, int top, int bottom)
 
 TEST(HeadlessApp, DrawsTheStoredCinemaNameAgainstTheDevServer)
 {
-    // A loopback address of this run's own, so parallel runs do not meet on one port.
-    const QString host = QString("127.0.0.%1").arg(2 + getpid() % 250);
+    // A loopback address of this run's own, so parallel runs do not meet on one port; each test
+    // that starts a dev server keeps to its own block (80-139 here).
+    const QString host = QString("127.0.0.%1").arg(80 + getpid() % 60);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     {

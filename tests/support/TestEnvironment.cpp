@@ -25,7 +25,12 @@ const std::string& dataHome() { return currentPath; }
 
 void Environment::SetUp() { RunLoop::useVirtualDriver(); }
 
-void Environment::TearDown() { currentDir.reset(); }
+void Environment::TearDown()
+{
+    // Write pending settings while their folder still exists (the store also writes at exit).
+    UserDefaults::standard().synchronize();
+    currentDir.reset();
+}
 
 void PerTestReset::OnTestStart(const testing::TestInfo&)
 {
@@ -45,6 +50,7 @@ void PerTestReset::OnTestEnd(const testing::TestInfo&)
 {
     // Let background jobs finish before their folder goes away.
     RunLoop::main().runUntilIdle();
+    UserDefaults::standard().synchronize();
     Log::resetSink();
 }
 

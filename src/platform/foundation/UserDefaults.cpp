@@ -32,7 +32,7 @@ std::unique_ptr<UserDefaults>& standardSlot()
 void writeStandardAtExit()
 {
     std::lock_guard g(standardLock);
-    if (auto& s = standardSlot())
+    if (auto& s = standardSlot(); s && s->hasUnsavedChanges())
         s->synchronize();
 }
 
@@ -253,4 +253,10 @@ bool UserDefaults::synchronize()
         ::close(dir);
     }
     return true;
+}
+
+bool UserDefaults::hasUnsavedChanges() const
+{
+    std::lock_guard g(_lock);
+    return _dirty;
 }

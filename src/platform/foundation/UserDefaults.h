@@ -32,6 +32,7 @@ public:
     void removeObject(const std::string& key);
 
     bool synchronize();
+    bool hasUnsavedChanges() const;
     const std::string& filePath() const { return _path; }
 
 private:
