@@ -2,7 +2,7 @@
 # by folder, so adding a file needs no edit here.
 
 function(zq_common_settings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                          $<$<CONFIG:Release>:-O2>)
   if(CCACHE_PROGRAM)
     # ccache needs the preprocessor to name the PCH to cache sources that use it.

@@ -150,6 +150,7 @@ TEST(SampleScreen, ShowsItsPartsWhereTheyBelong)
     // The bar is under the status bar and holds the title.
     EXPECT_NEAR(findText("今日影讯")->convertRectTo(findText("今日影讯")->bounds(), nullptr).midY(), 42, 1);
 
-    if (const char* out = std::getenv("ZENTIQ_SAMPLE_SCREENSHOT"))
+    if (const char* out = std::getenv("ZENTIQ_SAMPLE_SCREENSHOT")) {
         EXPECT_TRUE(screenshot(out));
+    }
 }

@@ -106,15 +106,6 @@ TEST(LabelLayout, SizeToFitAndTruncation)
 
 namespace {
 
-std::string encode(const QImage& img, const char* format)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, format);
-    return bytes.toStdString();
-}
-
 QImage checker(int w, int h)
 {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
