@@ -1,6 +1,5 @@
 #include "Driver.h"
 #include "Host.h"
-#include "HostWindow.h"
 #include "ScreenQuery.h"
 
 #include "platform/foundation/Device.h"
@@ -13,10 +12,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QString>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -442,40 +439,21 @@ int run(int argc, char** argv, const std::function<void()>& launch)
         return 1;
     }
 
-    if (!windowed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication qapp(argc, argv);
-    RunLoop::useQtDriver();
-    if (options->size)
-        Device::current().setScreenSize(options->size->width, options->size->height);
-
-    auto& app = Application::shared();
-    std::unique_ptr<HostWindow> window;
-    if (windowed) {
-        app.setWebOpener([](const std::string& url) {
-            return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    int rc = Host::start(argc, argv, *options, windowed, launch, [&] {
+        auto session = std::make_shared<DriverSession>([answers](const std::string& line) {
+            std::fputs(line.c_str(), answers);
+            std::fputc('\n', answers);
+            std::fflush(answers);
         });
-        window = std::make_unique<HostWindow>();
-        window->show();
-    }
-    if (launch)
-        launch();
-
-    auto session = std::make_shared<DriverSession>([answers](const std::string& line) {
-        std::fputs(line.c_str(), answers);
-        std::fputc('\n', answers);
-        std::fflush(answers);
+        // Standard input is read on its own thread so the run loop never blocks on it.
+        std::thread([session] {
+            std::string line;
+            while (std::getline(std::cin, line))
+                RunLoop::main().post([session, line] { session->feed(line); });
+            RunLoop::main().post([session] { session->finish([] { RunLoop::main().quit(0); }); });
+        }).detach();
+        return RunLoop::main().exec();
     });
-    // Standard input is read on its own thread so the run loop never blocks on it.
-    std::thread([session] {
-        std::string line;
-        while (std::getline(std::cin, line))
-            RunLoop::main().post([session, line] { session->feed(line); });
-        RunLoop::main().post([session] { session->finish([] { RunLoop::main().quit(0); }); });
-    }).detach();
-
-    int rc = RunLoop::main().exec();
-    window.reset();
     std::fclose(answers);
     return rc;
 }

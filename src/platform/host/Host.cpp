@@ -60,6 +60,32 @@ bool Host::writeScreenshot(const std::string& path)
     return img.save(QString::fromStdString(path), "PNG");
 }
 
+int Host::start(int argc, char** argv, const HostOptions& options, bool windowed,
+                const std::function<void()>& launch, const std::function<int()>& body)
+{
+    if (!windowed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qapp(argc, argv);
+    RunLoop::useQtDriver();
+    if (options.size)
+        Device::current().setScreenSize(options.size->width, options.size->height);
+
+    std::unique_ptr<HostWindow> window;
+    if (windowed) {
+        // The desktop opens web pages in the system browser.
+        Application::shared().setWebOpener([](const std::string& url) {
+            return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+        });
+        window = std::make_unique<HostWindow>();
+        window->show();
+    }
+    if (launch)
+        launch();
+    int code = body();
+    window.reset();
+    return code;
+}
+
 int Host::run(int argc, char** argv, const std::function<void()>& launch)
 {
     std::string error;
@@ -69,38 +95,19 @@ int Host::run(int argc, char** argv, const std::function<void()>& launch)
         return 2;
     }
     bool headless = options->screenshotPath.has_value();
-    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication qapp(argc, argv);
-    RunLoop::useQtDriver();
-    if (options->size)
-        Device::current().setScreenSize(options->size->width, options->size->height);
-
-    auto& app = Application::shared();
-    std::unique_ptr<HostWindow> window;
-    if (!headless) {
-        // The desktop opens web pages in the system browser.
-        app.setWebOpener([](const std::string& url) {
-            return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-        });
-        window = std::make_unique<HostWindow>();
-        window->show();
-    }
-    if (launch)
-        launch();
-
-    int code = 0;
-    if (headless) {
-        std::string path = *options->screenshotPath;
-        RunLoop::main().after(options->after, [path, &code] {
-            if (!Host::writeScreenshot(path)) {
-                Log::line("zentiq: cannot write " + path);
-                code = 1;
-            }
-            RunLoop::main().quit(code);
-        });
-    }
-    int rc = RunLoop::main().exec();
-    window.reset();
-    return code ? code : rc;
+    return start(argc, argv, *options, !headless, launch, [&] {
+        int code = 0;
+        if (headless) {
+            std::string path = *options->screenshotPath;
+            RunLoop::main().after(options->after, [path, &code] {
+                if (!Host::writeScreenshot(path)) {
+                    Log::line("zentiq: cannot write " + path);
+                    code = 1;
+                }
+                RunLoop::main().quit(code);
+            });
+        }
+        int rc = RunLoop::main().exec();
+        return code ? code : rc;
+    });
 }

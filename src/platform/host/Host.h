@@ -25,6 +25,11 @@ public:
     static std::optional<HostOptions> parseArguments(int argc, char** argv, std::string* error = nullptr);
     // Runs the whole process; returns its exit code (2 for bad arguments).
     static int run(int argc, char** argv, const std::function<void()>& launch);
+    // The start-up both front ends share: the Qt application (offscreen unless `windowed`), the
+    // screen size, the desktop window when windowed, then the app's launch; `body` runs after
+    // that with everything alive and gives the exit code.
+    static int start(int argc, char** argv, const HostOptions& options, bool windowed,
+                     const std::function<void()>& launch, const std::function<int()>& body);
     // Renders the screen now and writes it as PNG.
     static bool writeScreenshot(const std::string& path);
 };
