@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
+#include "FrameBaseline.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -66,27 +68,11 @@ Scene& scene()
     return s;
 }
 
-// Seconds per plain fill of a frame-sized image, measured once per run.
-double fillSeconds()
-{
-    static double seconds = [] {
-        QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
-        int n = 300;
-        auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) {
-            img.fill(QColor(i % 255, 0, 0));
-            benchmark::DoNotOptimize(img.constBits());
-        }
-        return std::chrono::duration<double>(Clock::now() - t0).count() / n;
-    }();
-    return seconds;
-}
-
 void report(benchmark::State& state, double total, long frames)
 {
     double per = total / double(std::max(1L, frames));
     state.counters["ms_per_frame"] = per * 1000;
-    state.counters["x_fill"] = per / fillSeconds();
+    state.counters["x_fill"] = per / framebaseline::fillSeconds();
 }
 
 void BM_PlainFill(benchmark::State& state)

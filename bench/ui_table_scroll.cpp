@@ -10,6 +10,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "FrameBaseline.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -78,21 +80,6 @@ Scene& scene()
     return s;
 }
 
-double fillSeconds()
-{
-    static double seconds = [] {
-        QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
-        int n = 300;
-        auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) {
-            img.fill(QColor(i % 255, 0, 0));
-            benchmark::DoNotOptimize(img.constBits());
-        }
-        return std::chrono::duration<double>(Clock::now() - t0).count() / n;
-    }();
-    return seconds;
-}
-
 double peakMegabytes()
 {
     rusage usage{};
@@ -105,7 +92,7 @@ void report(benchmark::State& state, double total, long frames)
     auto& s = scene();
     double per = total / double(std::max(1L, frames));
     state.counters["ms_per_frame"] = per * 1000;
-    state.counters["x_fill"] = per / fillSeconds();
+    state.counters["x_fill"] = per / framebaseline::fillSeconds();
     state.counters["cells_built"] = double(s.rows->cellsBuilt);
     state.counters["cells_visible"] = double(s.table->visibleCells().size());
     state.counters["height_calls"] = double(s.rows->heightCalls);
