@@ -32,12 +32,7 @@ Json rectJson(const Rect& r)
     return Json::array({round2(r.x()), round2(r.y()), round2(r.width()), round2(r.height())});
 }
 
-Rect screenFrame(const View& v)
-{
-    if (!v.window())
-        return v.frame();
-    return v.window()->transformToSuperview().apply(v.convertRectTo(v.bounds(), nullptr));
-}
+Rect screenFrame(const View& v) { return v.window() ? ScreenQuery::screenRect(v, v.bounds()) : v.frame(); }
 
 // The texts a user reads on the view, each with its visible part: the texts it draws, and an
 // input's text or, while it is empty, its placeholder.

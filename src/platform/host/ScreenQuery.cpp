@@ -26,14 +26,13 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
         collect(s, out);
 }
 
-// A rectangle in the view's coordinates in screen points.
+} // namespace
+
 Rect screenRect(const View& v, const Rect& r)
 {
     Rect inWindow = v.convertRectTo(r, nullptr);
     return v.window() ? v.window()->transformToSuperview().apply(inWindow) : inWindow;
 }
-
-} // namespace
 
 void layout()
 {

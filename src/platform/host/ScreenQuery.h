@@ -21,6 +21,10 @@ void layout();
 // The visible windows, frontmost first; just `only` when given.
 std::vector<std::shared_ptr<Window>> windowsTopFirst(const std::shared_ptr<Window>& only = nullptr);
 
+// A rectangle in the view's coordinates, in screen points (window coordinates when the view is
+// in no window).
+Rect screenRect(const View& view, const Rect& rect);
+
 // The part of the view on screen, in screen points, after hidden or transparent ancestors and
 // clipping ancestors; empty when it is not shown.
 Rect visibleRect(const View& view);
