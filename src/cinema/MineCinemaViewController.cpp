@@ -8,6 +8,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
@@ -70,8 +71,14 @@ void MineCinemaViewController::viewDidLoad()
     _isCinemaDetial = false;
     _isFirstAddCinema = false;
     _isExistUserCard = false;
-    if (_pushType == 10 || _pushType == 20)
-        onButtonSearchCinema();
+    if (_pushType == 10 || _pushType == 20) {
+        // Right after this screen's own push has finished, so that the navigation shows this
+        // screen again when the search goes back.
+        RunLoop::main().post([weak] {
+            if (auto self = weak.lock())
+                self->onButtonSearchCinema();
+        });
+    }
     view()->setBackgroundColor(Color::rgb(26, 29, 36));
     initCtrl();
     getLocalCoordinate();
