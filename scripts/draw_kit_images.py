@@ -276,21 +276,26 @@ def activity_hint():
 
 
 def diamonds():
-    # The VIP button's diamond with a glint sweeping over it, 27 frames over 1.5 s.
-    gem = ('<path d="M17 21 L21.5 16 H31.5 L36 21 L26.5 35 Z" fill="#8FD8FF" stroke="white" stroke-width="1.4" '
-           'stroke-linejoin="round"/><path d="M17 21 H36 M21.5 16 L24.5 21 L26.5 35 L28.5 21 L31.5 16" fill="none" '
-           'stroke="white" stroke-opacity="0.8" stroke-width="1"/>')
+    # The VIP button's diamond with a glint running over its facets, 27 frames over 1.5 s (plain
+    # shapes only: the renderer reads SVG Tiny, which has no clipping).
+    facets = ["M17 21 L21.5 16 L24.5 21 Z", "M21.5 16 L31.5 16 L28.5 21 L24.5 21 Z", "M31.5 16 L36 21 L28.5 21 Z",
+              "M17 21 L24.5 21 L26.5 35 Z", "M24.5 21 L28.5 21 L26.5 35 Z", "M28.5 21 L36 21 L26.5 35 Z"]
     for f in range(1, 28):
-        x = 8 + (f - 1) * 1.5
-        glint = (f'<clipPath id="c"><path d="M17 21 L21.5 16 H31.5 L36 21 L26.5 35 Z"/></clipPath>'
-                 f'<g clip-path="url(#c)"><rect x="{x:.1f}" y="10" width="5" height="30" fill="white" fill-opacity="0.75" '
-                 f'transform="rotate(25 {x + 2.5:.1f} 25)"/></g>')
-        sparkle = ""
+        lit = (f - 1) / 26 * 7 - 0.5
+        parts = []
+        for i, d in enumerate(facets):
+            glow = max(0.0, 1 - abs(i - lit))
+            shade = "#BDEBFF" if i in (1, 4) else "#8FD8FF"
+            parts.append(f'<path d="{d}" fill="{shade}"/>')
+            if glow:
+                parts.append(f'<path d="{d}" fill="white" fill-opacity="{0.8 * glow:.2f}"/>')
+        parts.append('<path d="M17 21 L21.5 16 H31.5 L36 21 L26.5 35 Z M17 21 H36" fill="none" stroke="white" '
+                     'stroke-width="1.3" stroke-linejoin="round"/>')
         if 18 <= f <= 24:
-            s = 1 - abs(f - 21) / 4
-            sparkle = (f'<path d="M38 {13 - 3 * s:.2f} L39 {15 - s:.2f} L{41 + 2 * s:.2f} 16 L39 {17 + s:.2f} L38 {19 + 3 * s:.2f} '
-                       f'L37 {17 + s:.2f} L{35 - 2 * s:.2f} 16 L37 {15 - s:.2f} Z" fill="white"/>')
-        svg(f"image_Diamond{f}", 53, 53, gem + glint + sparkle)
+            k = 1 - abs(f - 21) / 4
+            parts.append(f'<path d="M38 {13 - 3 * k:.2f} L39 {15 - k:.2f} L{41 + 2 * k:.2f} 16 L39 {17 + k:.2f} '
+                         f'L38 {19 + 3 * k:.2f} L37 {17 + k:.2f} L{35 - 2 * k:.2f} 16 L37 {15 - k:.2f} Z" fill="white"/>')
+        svg(f"image_Diamond{f}", 53, 53, "".join(parts))
 
 
 def scroll_tip():
