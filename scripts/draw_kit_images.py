@@ -300,29 +300,55 @@ def diamonds():
 
 def scroll_tip():
     # The swipe hint: a pill with its text, and over it a finger mark sliding left with chevrons
-    # that light up in turn (50 frames over 2.6 s).
+    # that light up in turn (50 frames over 2.6 s). The frames are PNG at 2×: fifty SVG renders
+    # would hold up the home's first frame.
     svg("pic_huadongtishi", 175, 30, '<rect width="175" height="30" rx="15" fill="#000000" fill-opacity="0.55"/>'
         '<text x="108" y="19.5" font-family="Noto Sans CJK SC" font-size="12" fill="white" text-anchor="middle">'
         '左右滑动切换影片</text>')
+    w, h = 350, 60
+
+    def chevron_cover(px, py, cx):
+        # Distance from the chevron's two strokes (points), as coverage of a 1.8-point pen.
+        def seg(ax, ay, bx, by):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+            return math.hypot(px - ax - t * dx, py - ay - t * dy)
+        d = min(seg(cx + 3, 10, cx - 2, 15), seg(cx - 2, 15, cx + 3, 20))
+        return max(0.0, min(1.0, 0.9 + 0.5 - d * 1.0)) if d < 1.4 else 0.0
+
     for f in range(1, 51):
         t = (f - 1) / 49
-        x = 52 - 36 * t
-        parts = []
-        for i in range(3):
-            cx = 20 + i * 9
-            lit = 1.0 if int(t * 6) % 3 == 2 - i else 0.3
-            parts.append(f'<path d="M{cx + 3} 10 L{cx - 2} 15 L{cx + 3} 20" fill="none" stroke="white" '
-                         f'stroke-opacity="{lit}" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
-        parts.append(f'<circle cx="{x:.1f}" cy="15" r="6" fill="white" fill-opacity="{0.9 - 0.5 * t:.2f}"/>')
-        svg(f"ScrollTipImg{f}", 175, 30, "".join(parts))
+        dot = 52 - 36 * t
+        lit = [1.0 if int(t * 6) % 3 == 2 - i else 0.3 for i in range(3)]
+
+        def pixel(x, y):
+            alpha = 0.0
+            for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
+                px, py = (x + sx) / 2, (y + sy) / 2
+                a = 0.0
+                if px < 50:
+                    for i in range(3):
+                        a = max(a, chevron_cover(px, py, 20 + i * 9) * lit[i])
+                if math.hypot(px - dot, py - 15) <= 6:
+                    a = max(a, 0.9 - 0.5 * t)
+                alpha += a / 4
+            return (255, 255, 255, round(255 * alpha))
+
+        png(os.path.join(OUT, f"ScrollTipImg{f}@2x.png"), w, h, pixel)
 
 
 def home_pictures():
-    svg("movie_index_mask", 375, 667,
-        '<defs><linearGradient id="m" x1="0" x2="0" y1="0" y2="1">'
-        '<stop offset="0" stop-color="#000" stop-opacity="0.35"/><stop offset="0.25" stop-color="#000" stop-opacity="0"/>'
-        '<stop offset="0.5" stop-color="#000" stop-opacity="0.05"/><stop offset="1" stop-color="#000" stop-opacity="0.85"/>'
-        '</linearGradient></defs><rect width="375" height="667" fill="url(#m)"/>')
+    # The poster shading: a narrow vertical gradient the carousel scales to fill the screen.
+    stops = [(0.0, 0.35), (0.25, 0.0), (0.5, 0.05), (1.0, 0.85)]
+
+    def shade(x, y):
+        f = y / 333
+        for (f0, a0), (f1, a1) in zip(stops, stops[1:]):
+            if f0 <= f <= f1:
+                return (0, 0, 0, round(255 * (a0 + (a1 - a0) * (f - f0) / (f1 - f0))))
+        return (0, 0, 0, 0)
+
+    png(os.path.join(OUT, "movie_index_mask.png"), 4, 334, shade)
     svg("movie_arrow_up", 11.5, 13, '<path d="M1.5 8 L5.75 2 L10 8 M5.75 2 V12" fill="none" stroke="white" '
         'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>')
     svg("ImageNull_750x1136", 375, 568, '<rect width="375" height="568" fill="#23262E"/>'
