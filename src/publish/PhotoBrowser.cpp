@@ -6,6 +6,7 @@
 std::shared_ptr<PhotoBrowser> PhotoBrowser::create(const Rect& frame)
 {
     auto browser = std::make_shared<PhotoBrowser>(frame);
+    browser->build();
     std::weak_ptr<PhotoBrowser> weak = browser;
     browser->_backButton->addTarget(ControlEvent::TouchUpInside, [weak](Control&) {
         if (auto me = weak.lock())
@@ -16,6 +17,11 @@ std::shared_ptr<PhotoBrowser> PhotoBrowser::create(const Rect& frame)
 
 PhotoBrowser::PhotoBrowser(const Rect& frame)
     : View(frame)
+{
+}
+
+// Subviews join once the viewer is shared, so that they know their superview.
+void PhotoBrowser::build()
 {
     const double w = Device::current().screenWidth(), h = Device::current().screenHeight();
     setBackgroundColor(Color::black());

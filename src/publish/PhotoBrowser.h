@@ -25,6 +25,7 @@ public:
     const std::shared_ptr<Button>& backButton() const { return _backButton; }
 
 private:
+    void build();
     Image _image;
     std::shared_ptr<ImageView> _imageView;
     std::shared_ptr<Button> _backButton;

@@ -6,7 +6,8 @@
 class PkAssetsCollectionFooterView : public CollectionReusableView {
 public:
     static constexpr double kHeight = 46;
-    explicit PkAssetsCollectionFooterView(const Rect& frame);
+    static std::shared_ptr<PkAssetsCollectionFooterView> create(const Rect& frame);
+    explicit PkAssetsCollectionFooterView(const Rect& frame) : CollectionReusableView(frame) {}
     const std::shared_ptr<Label>& textLabel() const { return _textLabel; }
 
 private:

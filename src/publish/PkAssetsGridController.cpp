@@ -109,8 +109,8 @@ void PkAssetsGridController::buildGrid()
     _collectionView->setShowsHorizontalScrollIndicator(false);
     _collectionView->setShowsVerticalScrollIndicator(false);
     _collectionView->registerCellClass<AlbumViewCell>(_cellIdentifier);
-    _collectionView->registerSupplementaryViewClass<PkAssetsCollectionFooterView>(CollectionView::ElementKindSectionFooter,
-                                                                                  _footerIdentifier);
+    _collectionView->registerSupplementaryView(CollectionView::ElementKindSectionFooter, _footerIdentifier,
+                                               [](const Rect& f) { return PkAssetsCollectionFooterView::create(f); });
     _collectionView->setDataSource(std::static_pointer_cast<CollectionViewDataSource>(self<PkAssetsGridController>()));
     _collectionView->setDelegate(std::static_pointer_cast<CollectionViewDelegate>(self<PkAssetsGridController>()));
     view()->addSubview(_collectionView);

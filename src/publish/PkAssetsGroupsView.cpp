@@ -7,6 +7,7 @@
 std::shared_ptr<PkAssetsGroupsView> PkAssetsGroupsView::create(const Rect& frame)
 {
     auto view = std::make_shared<PkAssetsGroupsView>(frame);
+    view->addSubview(view->_tableView);
     view->_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(view));
     view->_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(view));
     return view;
@@ -19,7 +20,6 @@ PkAssetsGroupsView::PkAssetsGroupsView(const Rect& frame)
     _tableView = TableView::create(Rect(0, 0, frame.width(), kMaxTableHeight), TableViewStyle::Plain);
     _tableView->setShowsVerticalScrollIndicator(false);
     _tableView->setShowsHorizontalScrollIndicator(false);
-    addSubview(_tableView);
 }
 
 void PkAssetsGroupsView::placeTouchButton()

@@ -7,6 +7,7 @@
 PkAssetsThumbnailView::PkAssetsThumbnailView(const Rect& frame)
     : View(frame)
 {
+    setDrawsContent(true);
 }
 
 const Image& PkAssetsThumbnailView::blankImage()

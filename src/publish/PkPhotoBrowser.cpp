@@ -18,6 +18,7 @@ const Color kGreen = Color::rgb(152, 211, 59);
 std::shared_ptr<PkPhotoBrowser> PkPhotoBrowser::create(const Rect& frame)
 {
     auto browser = std::make_shared<PkPhotoBrowser>(frame);
+    browser->build();
     std::weak_ptr<PkPhotoBrowser> weak = browser;
     browser->_collectionView->setDataSource(std::static_pointer_cast<CollectionViewDataSource>(browser));
     browser->_collectionView->setDelegate(std::static_pointer_cast<CollectionViewDelegate>(browser));
@@ -36,8 +37,13 @@ std::shared_ptr<PkPhotoBrowser> PkPhotoBrowser::create(const Rect& frame)
 PkPhotoBrowser::PkPhotoBrowser(const Rect& frame)
     : View(frame)
 {
+}
+
+// Subviews join once the browser is shared, so that they know their superview.
+void PkPhotoBrowser::build()
+{
     const double screenW = Device::current().screenWidth(), screenH = Device::current().screenHeight();
-    const double w = frame.width(), h = frame.height();
+    const double w = width(), h = height();
     setBackgroundColor(PkUtil::getColor("282828"));
     setAutoresizesSubviews(true);
 

@@ -63,6 +63,7 @@ public:
     void scrollViewDidEndDecelerating(ScrollView& scrollView) override;
 
 private:
+    void build();
     std::weak_ptr<PkPhotoBrowserDelegate> _delegate;
     std::weak_ptr<PkAssetsGridController> _pickerController;
     std::vector<PkGridItem> _assetsArray;
