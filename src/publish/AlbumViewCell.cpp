@@ -62,7 +62,9 @@ void AlbumViewCell::showCamera()
 void AlbumViewCell::setAsset(const std::shared_ptr<Asset>& asset)
 {
     if (!asset) {
+        // A still's load may have been cancelled: the URL is loaded afresh next time.
         _asset = nullptr;
+        _imageUrl.clear();
         showCamera();
         return;
     }

@@ -57,10 +57,7 @@ void PhotoImagePickerController::SelectAlbumAndStills()
         if (auto me = weak.lock())
             me->albumsLoaded(groups);
     });
-    _arrayAlbumSelected.clear();
-    for (const auto& pick : _selectedAssetArray)
-        if (auto record = std::get_if<std::shared_ptr<PkAssets>>(&pick))
-            _arrayAlbumSelected.push_back(*record);
+    _arrayAlbumSelected = albumPicks();
 }
 
 void PhotoImagePickerController::albumsLoaded(const std::vector<std::shared_ptr<AssetsGroup>>& groups)
@@ -73,9 +70,9 @@ void PhotoImagePickerController::albumsLoaded(const std::vector<std::shared_ptr<
     setSelectAssetsGroup(groups.front());
     assetsGroupsView()->setAssetsGroups(groups);
     std::map<std::string, long> counts;
-    for (const auto& pick : _selectedAssetArray)
-        if (auto record = std::get_if<std::shared_ptr<PkAssets>>(&pick); record && *record)
-            ++counts[(*record)->groupPropertyID];
+    for (const auto& record : albumPicks())
+        if (record)
+            ++counts[record->groupPropertyID];
     assetsGroupsView()->setSelectedAssetCount(counts);
     resetFinishFrame();
 }
@@ -148,10 +145,7 @@ void PhotoImagePickerController::assetsGroupsViewDidSelectAssetsGroup(PkAssetsGr
 
 void PhotoImagePickerController::finishPhotoDidSelected()
 {
-    _arrayAlbumSelected.clear();
-    for (const auto& pick : _selectedAssetArray)
-        if (auto record = std::get_if<std::shared_ptr<PkAssets>>(&pick))
-            _arrayAlbumSelected.push_back(*record);
+    _arrayAlbumSelected = albumPicks();
     const auto picks = _arrayAlbumSelected;
     if (auto d = _delegate.lock())
         d->imagePickerControllerDidSelectAssets(*this, picks, false);

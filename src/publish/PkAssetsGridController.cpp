@@ -265,6 +265,15 @@ bool PkAssetsGridController::isPicked(const std::string& url) const
                        [&](const PkPickItem& pick) { return pkItemURL(pick) == url; });
 }
 
+std::vector<std::shared_ptr<PkAssets>> PkAssetsGridController::albumPicks() const
+{
+    std::vector<std::shared_ptr<PkAssets>> list;
+    for (const auto& pick : _selectedAssetArray)
+        if (auto record = std::get_if<std::shared_ptr<PkAssets>>(&pick))
+            list.push_back(*record);
+    return list;
+}
+
 std::shared_ptr<PkAssets> PkAssetsGridController::pickFor(const std::shared_ptr<Asset>& asset) const
 {
     auto record = PkAssets::create();

@@ -115,6 +115,8 @@ protected:
     void removeAssetsObject(const std::string& url);
     std::shared_ptr<PkAssets> pickFor(const std::shared_ptr<Asset>& asset) const;
     bool isPicked(const std::string& url) const;
+    // The album photos among the picks, in pick order.
+    std::vector<std::shared_ptr<PkAssets>> albumPicks() const;
     void browerPhotoes(long page);
     void showLimitMessage() const;
     const std::shared_ptr<AssetsLibrary>& assetsLibrary();

@@ -69,15 +69,6 @@ std::vector<std::string> PkImagePickerController::stillPicks() const
     return list;
 }
 
-std::vector<std::shared_ptr<PkAssets>> PkImagePickerController::albumPicks() const
-{
-    std::vector<std::shared_ptr<PkAssets>> list;
-    for (const auto& pick : _selectedAssetArray)
-        if (auto record = std::get_if<std::shared_ptr<PkAssets>>(&pick))
-            list.push_back(*record);
-    return list;
-}
-
 void PkImagePickerController::SelectAlbumAndStills(const std::shared_ptr<Button>& button)
 {
     const bool toStills = button == _btnStills;

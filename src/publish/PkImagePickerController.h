@@ -67,7 +67,6 @@ private:
     void setDefautButtn(const std::shared_ptr<Button>& shown);
     void loadStills();
     std::vector<std::string> stillPicks() const;
-    std::vector<std::shared_ptr<PkAssets>> albumPicks() const;
 
     std::weak_ptr<PkImagePickerControllerDelegate> _delegate;
     std::string _movieId;
