@@ -46,10 +46,6 @@ def marks():
             f'font-family="Noto Sans CJK SC">{char}</text>')
     badge("image_piaoFont", "票", "#F0A33A")
     badge("image_shiFont", "食", GREEN)
-    svg("album_defult", 32, 32, '<circle cx="16" cy="16" r="10" fill="none" stroke="white" stroke-opacity="0.6" '
-        'stroke-width="1.4"/>')
-    svg("checkBox_selected", 32, 32, f'<circle cx="16" cy="16" r="10.5" fill="{GREEN}"/><path d="M11 16.3 L14.6 19.8 '
-        'L21 12.8" fill="none" stroke="white" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>')
     svg("photo_check_default", 32, 32, '<circle cx="16" cy="16" r="10" fill="#000" fill-opacity="0.2" stroke="white" '
         'stroke-width="1.4"/>')
     svg("SearchIcon", 36, 36, '<circle cx="16.5" cy="16.5" r="6" fill="none" stroke="white" stroke-opacity="0.7" '

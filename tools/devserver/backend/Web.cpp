@@ -144,7 +144,19 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
         // text whose "content" holds another JSON text with "nid", "ju" and "jt".
         Json payload = body;
         if (!body.contains("aps")) {
-            Json content = { { "nid", text(body, "nid") }, { "ju", text(body, "ju") }, { "jt", text(body, "jt") } };
+            // As the push service sends them: "nid" and "jt" are numbers, "ju" is text, and a
+            // member not given is left out.
+            Json content = Json::object();
+            for (const char* key : { "nid", "jt" })
+                if (body.contains(key)) {
+                    const Json& v = body[key];
+                    std::string t = v.is_string() ? v.get<std::string>() : std::string();
+                    content[key] = v.is_string() && !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos
+                                       ? Json(std::stoll(t))
+                                       : v;
+                }
+            if (body.contains("ju"))
+                content["ju"] = text(body, "ju");
             Json category = { { "content", content.dump() } };
             payload = { { "aps", { { "alert", body.value("title", "星光影城") }, { "badge", 1 }, { "sound", "default" },
                                    { "category", category.dump() } } } };
@@ -328,7 +340,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
 struct PictureKind { const char* kind; int width; int height; };
 static const PictureKind kPictureKinds[] = {
     { "poster", 388, 540 }, { "poster-big", 750, 1334 }, { "landscape", 750, 420 }, { "still", 640, 400 },
-    { "still-small", 200, 125 }, { "avatar", 200, 200 }, { "head", 200, 200 }, { "cinema-logo", 120, 120 },
+    { "avatar", 200, 200 }, { "head", 200, 200 }, { "cinema-logo", 120, 120 },
     { "cinema-bg", 750, 1334 }, { "goods", 200, 200 }, { "article", 750, 500 }, { "topic", 200, 200 },
     { "topic-band", 750, 400 }, { "activity", 600, 800 }, { "notice", 600, 800 }, { "coupon", 200, 200 },
     { "seat", 60, 60 }, { "background", 750, 1334 },
@@ -347,7 +359,7 @@ std::string Backend::Impl::picture(const std::string& kind, const std::string& n
         return {};
     std::string label, color;
     int id = std::atoi(name.c_str());
-    if ((kind == "poster" || kind == "poster-big" || kind == "landscape" || kind == "still" || kind == "still-small") && films.count(id)) {
+    if ((kind == "poster" || kind == "poster-big" || kind == "landscape" || kind == "still") && films.count(id)) {
         label = films[id].value("title", "");
         color = films[id].value("color", "");
     } else if ((kind == "cinema-logo" || kind == "cinema-bg") && cinemas.count(id)) {
