@@ -1,6 +1,7 @@
 // The home screen as the app's hub: its start-up, the system configuration, the push
 // hand-over, the timed film refresh, the topic overlay, the scan result and the sign-in paths.
 #include "HomeTest.h"
+#include "cinema/SearchResultViewController.h"
 #include "core/Tool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -230,13 +231,18 @@ TEST(HomeHub, ScannedTextsOpenTheCinemaSearchOnlyForCinemaCodes)
         home.app.signInDemoUser();
         home.launch();
         home.main()->readerDidScanResult(c.text);
-        const auto searches = pending("SearchResultViewController");
+        home.app.runUntilIdle();
+        const auto search = std::dynamic_pointer_cast<SearchResultViewController>(home.app.topScreen());
+        const auto searches = home.bodies("/cinema/searchCinemas");
         if (c.search.is_null()) {
+            EXPECT_FALSE(search);
             EXPECT_TRUE(searches.empty());
             EXPECT_TRUE(home.app.showsText("未搜索到结果"));
         } else {
+            ASSERT_TRUE(search);
+            EXPECT_EQ(search->searchType(), 100);
             ASSERT_EQ(searches.size(), 1u);
-            EXPECT_EQ(searches[0], (Json{{"searchType", 100}, {"getCinemaList", c.search}}));
+            EXPECT_EQ(searches[0], c.search);
             EXPECT_FALSE(home.app.showsText("未搜索到结果"));
         }
     }

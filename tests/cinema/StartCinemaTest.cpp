@@ -2,6 +2,7 @@
 // signed out, and what it offers when there is none: the requests and their bodies, the intro
 // or the tips, the title or "添加电影院", and always a way on.
 #include "HomeTest.h"
+#include "cinema/MineCinemaViewController.h"
 
 using namespace hometest;
 
@@ -85,8 +86,14 @@ TEST(HomeStartCinema, EachStartSettlesOnACinemaOrOffersAWayOn)
             home.app.advance(0.5);
             EXPECT_FALSE(body->addCinemaTipsBtn());
             ASSERT_TRUE(home.app.tapText("添加电影院"));
-            EXPECT_EQ(pending(c.signedIn ? "MineCinemaViewController" : "LoginViewController").size(),
-                      c.signedIn ? 1u : c.signInPushes + 1);
+            if (c.signedIn) {
+                home.app.runUntilIdle();
+                auto mine = std::dynamic_pointer_cast<MineCinemaViewController>(home.app.topScreen());
+                ASSERT_TRUE(mine);
+                EXPECT_EQ(mine->pushType(), 0);
+            } else {
+                EXPECT_EQ(pending("LoginViewController").size(), c.signInPushes + 1);
+            }
         }
     }
 }
