@@ -146,6 +146,8 @@ void LocationManager::startUpdatingLocation()
     if (_updating)
         return;
     _updating = true;
+    // A new start reports its first fix whatever the distance filter, as the platform does.
+    _lastReported.reset();
     _provider = provider();
     std::weak_ptr<bool> alive = _alive;
     LocationManager* self = this;
