@@ -211,7 +211,7 @@ void CinemaDetialTableViewCell::setCinemaExplainCellFrame(const std::shared_ptr<
         if (isExpand) {
             _isChange = false;
             if (h > kFoldHeight) {
-                _labelExplain->setHeight(kFoldHeight);
+                foldText(true);
                 _imageArrow->setTransform(Transform::identity());
                 _imageArrow->setFrame({ (W - 18) / 2, 62, 18, 18 });
                 _imageArrow->setHidden(false);
@@ -264,11 +264,20 @@ void CinemaDetialTableViewCell::setCinemaExplainCellFrame(const std::shared_ptr<
     }
 }
 
+void CinemaDetialTableViewCell::foldText(bool fold)
+{
+    // Folded, the text shows the lines that fit in 55 points from its top, the last one cut
+    // with "…"; unfolded, all of it.
+    const double lineHeight = _labelExplain->font().lineHeight() + 2;
+    _labelExplain->setNumberOfLines(fold ? std::max(1, int((kFoldHeight + 2) / lineHeight)) : 0);
+    _labelExplain->setLineBreakMode(fold ? LineBreakMode::TruncateTail : LineBreakMode::CharWrap);
+    _labelExplain->setHeight(fold ? kFoldHeight : _explainHeight);
+}
+
 void CinemaDetialTableViewCell::expandBtnTouch()
 {
     const double W = Device::current().screenWidth();
-    const double textHeight = _isChange ? kFoldHeight : _explainHeight;
-    _labelExplain->setHeight(textHeight);
+    foldText(_isChange);
     const double bottom = _labelExplain->frame().maxY();
     _imageArrow->setFrame({ (W - 18) / 2, bottom + 2, 18, 18 });
     _btnExpand->setFrame({ W - 150, bottom + 13, 150, 10 });

@@ -65,6 +65,7 @@ public:
 
 private:
     void hideAll();
+    void foldText(bool fold);
     // Sets the explanation text with line spacing 2 at (x, y) and width; returns its height.
     double spacedText(const std::string& text, double x, double y, double width);
 
