@@ -8,6 +8,7 @@
 #include "platform/device/PhotoLibrary.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemAlert.h"
 #include "services/ServicesOrder.h"
@@ -95,8 +96,6 @@ CardDetailView::CardDetailView(const Rect& frame, int dataType, std::shared_ptr<
 CardDetailView::~CardDetailView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    if (_timer)
-        _timer->invalidate();
 }
 
 void CardDetailView::isHaveVipCard()
@@ -384,7 +383,7 @@ void CardDetailView::willMoveToSuperview(View* newSuperview)
 {
     if (newSuperview)
         return;
-    stopCountDown();
+    _countDown.stop();
     if (_isFromChooseSeat)
         if (auto seatPage = superview())
             HudOverlayView::hideAlertFromView(seatPage, true);
@@ -394,45 +393,16 @@ void CardDetailView::willMoveToSuperview(View* newSuperview)
 
 void CardDetailView::setCountDownTime(long seconds)
 {
-    if (!_countDownLabel)
+    auto label = _countDownLabel;
+    if (!label)
         return;
-    _countDownLabel->setText(Tool::convertTime(seconds));
-    if (seconds <= 0) {
-        _countDownLabel->setText("00:00");
-        return;
-    }
-    stopCountDown();
-    _remainder = seconds;
     std::weak_ptr<CardDetailView> weak = self<CardDetailView>();
-    _timer = Timer::scheduled(1.0, true, [weak](Timer&) {
-        if (auto v = weak.lock())
-            v->timeAction();
-    });
-}
-
-void CardDetailView::timeAction()
-{
-    if (_remainder > 0) {
-        _countDownLabel->setText(Tool::convertTime(_remainder));
-        --_remainder;
-        return;
-    }
-    _countDownLabel->setText("00:00");
-    killTimer();
-}
-
-void CardDetailView::killTimer()
-{
-    if (!_timer)
-        return;
-    stopCountDown();
-    toCardpageView();
-}
-
-void CardDetailView::stopCountDown()
-{
-    if (auto timer = std::move(_timer))
-        timer->invalidate();
+    _countDown.start(
+        seconds, [label](const std::string& text) { label->setText(text); },
+        [weak] {
+            if (auto v = weak.lock())
+                v->toCardpageView();
+        });
 }
 
 // ---- Save picture --------------------------------------------------------------------------

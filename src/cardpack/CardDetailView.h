@@ -8,9 +8,9 @@
 // controller it pushes the payment page on weakly. Its count-down stops when it closes, by
 // whatever path.
 #include "CardDetailTableViewCell.h"
+#include "CountDown.h"
 #include "ExView/BaseAnimationView.h"
 #include "models/OrderModels.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -95,7 +95,7 @@ public:
     const std::shared_ptr<Button>& cancelButton() const { return _btnCancel; }
     bool hasStatusBand() const { return _isHaveHeader; }
     long memberRowCount() const { return _vipCount; }
-    bool isCountingDown() const { return static_cast<bool>(_timer); }
+    bool isCountingDown() const { return _countDown.isRunning(); }
 
 private:
     void isHaveVipCard();
@@ -108,9 +108,6 @@ private:
     void toCardpageView();
     void cancelOrderSuccess(const Json& userInfo);
     void cancelOrderFailed();
-    void timeAction();
-    void killTimer();
-    void stopCountDown();
     void tellSeatPage();
     std::shared_ptr<CardDetailTableViewCell> cellForRow(long row);
     std::shared_ptr<Button> makeOrderButton(const Rect& frame, const std::string& title);
@@ -123,8 +120,7 @@ private:
     bool _isHaveHeader = false;
     long _vipCount = 0;
     std::optional<std::vector<std::string>> _releasedSeats;
-    long _remainder = 0;
-    std::shared_ptr<Timer> _timer;
+    CountDown _countDown;
     std::map<long, std::shared_ptr<CardDetailTableViewCell>> _cells; // one per row, kept for measuring
 
     std::shared_ptr<ImageView> _headerImage;

@@ -39,7 +39,6 @@ long secondsUntil(const std::optional<Number>& millis)
 
 UserCardViewController::~UserCardViewController()
 {
-    stopCountDown();
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -412,47 +411,24 @@ void UserCardViewController::refreshOrder()
 
 void UserCardViewController::setCountdown(long seconds)
 {
-    if (!_countDownTimeLabel)
+    auto label = _countDownTimeLabel;
+    if (!label)
         return;
-    _serviceTime = seconds;
-    _countDownTimeLabel->setText(Tool::convertTime(seconds));
-    if (seconds < 1) {
-        _countDownTimeLabel->setText("00:00");
-        return;
+    // A new count-down ends a running one as its end would.
+    if (seconds >= 1 && _countDown.isRunning()) {
+        _countDown.stop();
+        refreshOrder();
+        refreshTable();
     }
-    killTimer();
-    _serviceTime = seconds;
     std::weak_ptr<UserCardViewController> weak = self<UserCardViewController>();
-    _countTimer = Timer::scheduled(1.0, true, [weak](Timer&) {
-        if (auto s = weak.lock())
-            s->timeAction();
-    });
-}
-
-void UserCardViewController::timeAction()
-{
-    if (_serviceTime > 0) {
-        _countDownTimeLabel->setText(Tool::convertTime(_serviceTime));
-        --_serviceTime;
-        return;
-    }
-    _countDownTimeLabel->setText("00:00");
-    killTimer();
-}
-
-void UserCardViewController::killTimer()
-{
-    if (!_countTimer)
-        return;
-    stopCountDown();
-    refreshOrder();
-    refreshTable();
-}
-
-void UserCardViewController::stopCountDown()
-{
-    if (auto timer = std::move(_countTimer))
-        timer->invalidate();
+    _countDown.start(
+        seconds, [label](const std::string& text) { label->setText(text); },
+        [weak] {
+            if (auto s = weak.lock()) {
+                s->refreshOrder();
+                s->refreshTable();
+            }
+        });
 }
 
 // ---- Cancel, back and close ----------------------------------------------------------------
@@ -466,7 +442,7 @@ void UserCardViewController::cancelOrder()
 
 void UserCardViewController::closeView()
 {
-    stopCountDown();
+    _countDown.stop();
     auto nav = navigationController();
     auto presented = nav && nav->presentingViewController() ? std::static_pointer_cast<ViewController>(nav) : self();
     presented->dismissViewController(true, [] { Application::shared().setStatusBarHidden(false); });
@@ -474,7 +450,7 @@ void UserCardViewController::closeView()
 
 void UserCardViewController::onButtonBack()
 {
-    stopCountDown();
+    _countDown.stop();
     auto& center = NotificationCenter::defaultCenter();
     const std::shared_ptr<ViewController> me = self();
     if (_isFromFailView == "activity")

@@ -9,6 +9,7 @@
 // page, "activity" makes Back tell the activity centre; `_isFromView` "WebViewActivityCenterVC"
 // makes Back also take the activity page home; `isPresentOrPush` "present" is the modal form
 // (presentModally), whose close button dismisses it and posts nothing.
+#include "CountDown.h"
 #include "UserCardRefundTableView.h"
 #include "UserCardTableView.h"
 #include "models/CardPackModels.h"
@@ -80,16 +81,13 @@ public:
     const std::shared_ptr<Button>& backButton() const { return _btnBack; }
     long currentPageNum() const { return _currentPageNum; }
     bool isCanTouch() const { return _isCanTouch; }
-    bool isCountingDown() const { return static_cast<bool>(_countTimer); }
+    bool isCountingDown() const { return _countDown.isRunning(); }
 
 private:
     void initCtrl();
     void showOrderList(const std::shared_ptr<View>& page, long orderType);
     void firstPageArrived(long orderType, const std::shared_ptr<NewsOrderListModel>& answer);
     void openOrderDetail(const std::string& orderId, int dataType);
-    void timeAction();
-    void killTimer();
-    void stopCountDown();
     void hideBackViewSoon();
     std::shared_ptr<Button> makeTab(const Rect& frame, const std::string& title, long tag);
     double listHeight(double top) const;
@@ -101,8 +99,7 @@ private:
     std::string _orderId;
     std::optional<Number> _endTime;
     std::vector<std::shared_ptr<NewsOrderInfoModel>> _arrRefunds;
-    long _serviceTime = 0;
-    std::shared_ptr<Timer> _countTimer;
+    CountDown _countDown;
     bool _isCanTouch = false;
     long _currentPageNum = 0;
 
