@@ -1,5 +1,6 @@
 #include "CardDetailTableViewCell.h"
 
+#include "CardPackFields.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Device.h"
@@ -10,9 +11,8 @@
 
 namespace {
 
-Json js(const std::optional<Number>& n) { return n ? n->toJson() : Json(); }
-std::string text(const std::optional<std::string>& s) { return s.value_or(""); }
-std::string yuan(const std::optional<Number>& fen) { return Tool::PreserveTowDecimals(js(fen)); }
+using cardpack::text;
+std::string yuan(const std::optional<Number>& fen) { return Tool::PreserveTowDecimals(cardpack::json(fen)); }
 
 // The wide title columns are for the 4.7- and 5.5-inch screen modes.
 bool isLargeMode()
@@ -234,8 +234,8 @@ void CardDetailTableViewCell::setTicketData(const std::shared_ptr<OrderInfoModel
                                         Image::named("image_movie_logo_default.png"));
         _labelMovieName->setText(movie ? text(movie->movieTitle) : std::string());
         if (showtime) {
-            _labelDate->setText(Tool::returnTime(js(showtime->startPlayTime), "yyyy年MM月dd日"));
-            _labelTimes->setText(Tool::returnTime(js(showtime->startPlayTime), "HH:mm"));
+            _labelDate->setText(Tool::returnTime(cardpack::json(showtime->startPlayTime), "yyyy年MM月dd日"));
+            _labelTimes->setText(Tool::returnTime(cardpack::json(showtime->startPlayTime), "HH:mm"));
             const std::string language = text(showtime->language), version = text(showtime->versionDesc);
             const std::string gap = !language.empty() && !version.empty() ? "       " : "";
             _labelVersion->setText(language + gap + version);

@@ -1,5 +1,6 @@
 #include "CardDetailView.h"
 
+#include "CardPackFields.h"
 #include "ExView/HudOverlayView.h"
 #include "ExView/SmallViews.h"
 #include "core/Config.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/SystemAlert.h"
 #include "services/ServicesOrder.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -22,8 +22,6 @@ constexpr double kHeaderHeight = 68;
 constexpr double kBandHeight = 45;
 constexpr double kButtonsHeight = 45;
 const char* const kRefreshCancelOrder = "notifition_refreshCancelOrder";
-
-Json js(const std::optional<Number>& n) { return n ? n->toJson() : Json(); }
 
 } // namespace
 
@@ -292,8 +290,7 @@ void CardDetailView::buyPayOrder()
     // The payment page takes the amount as a text of fen and shows it in yuan.
     char amount[64];
     std::snprintf(amount, sizeof amount, "%.2f", _orderModel && _orderModel->totalPrice ? _orderModel->totalPrice->doubleValue() : 0.0);
-    const long seconds = static_cast<long>(std::trunc(Tool::calcTimeLength(_orderModel ? js(_orderModel->payEndTime) : Json())));
-    if (seconds <= 0) {
+    if (cardpack::secondsUntil(_orderModel ? _orderModel->payEndTime : std::nullopt) <= 0) {
         Tool::showWarningTip("订单已支付超时", 2);
         auto me = self<CardDetailView>();
         RunLoop::main().after(2, [me] { me->overTimeTip(); });

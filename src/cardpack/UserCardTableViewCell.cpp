@@ -1,13 +1,13 @@
 #include "UserCardTableViewCell.h"
 
+#include "CardPackFields.h"
 #include "core/Tool.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 
 namespace {
 
-Json js(const std::optional<Number>& n) { return n ? n->toJson() : Json(); }
-std::string text(const std::optional<std::string>& s) { return s.value_or(""); }
+using cardpack::text;
 
 std::shared_ptr<Label> label(const Rect& frame, double size, TextAlignment alignment = TextAlignment::Left)
 {
@@ -19,7 +19,7 @@ std::shared_ptr<Label> label(const Rect& frame, double size, TextAlignment align
     return l;
 }
 
-std::string validUntil(const std::optional<Number>& millis) { return "有效期至：" + Tool::returnTime(js(millis), "MM月dd日"); }
+std::string validUntil(const std::optional<Number>& millis) { return "有效期至：" + Tool::returnTime(cardpack::json(millis), "MM月dd日"); }
 
 } // namespace
 
@@ -104,7 +104,7 @@ void UserCardTableViewCell::setValueData(const std::shared_ptr<NewsCommonListMod
             _cardIcon->setImage(Image::named("image_buyfilm.png"));
             _cinemaName->setText(text(o->cinemaName));
             _productName->setText(text(o->movieTitle));
-            _date->setText(Tool::returnTime(js(o->startPlayTime), "MM月dd日     HH:mm"));
+            _date->setText(Tool::returnTime(cardpack::json(o->startPlayTime), "MM月dd日     HH:mm"));
             _productNumber->setText((o->quantity ? o->quantity->stringValue() : std::string()) + "张");
         }
         break;

@@ -1,6 +1,7 @@
 #include "UserCardViewController.h"
 
 #include "CardDetailView.h"
+#include "CardPackFields.h"
 #include "ExView/HudOverlayView.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -28,12 +29,6 @@ const Color kDimmedTab = Color::white(0, 0.6);
 
 double screenW() { return Screen::main().bounds().width(); }
 double screenH() { return Screen::main().bounds().height(); }
-
-// Whole seconds to a deadline, cut toward zero.
-long secondsUntil(const std::optional<Number>& millis)
-{
-    return static_cast<long>(std::trunc(Tool::calcTimeLength(millis ? millis->toJson() : Json())));
-}
 
 } // namespace
 
@@ -221,7 +216,7 @@ void UserCardViewController::firstPageArrived(long orderType, const std::shared_
         _tipLeft[0]->setText("您有1笔订单等待付款");
         _tipButtons[0]->setTag(kUnpaidButtonTag);
         _countDownTimeLabel = _tipRight[0];
-        setCountdown(secondsUntil(_endTime));
+        setCountdown(cardpack::secondsUntil(_endTime));
         top = kTipBarRoom;
     }
     if (orderType == 2) {
@@ -293,7 +288,7 @@ void UserCardViewController::openOrderDetail(const std::string& orderId, int dat
             if (order) {
                 auto popup = CardDetailView::create(Screen::main().bounds(), s->navigationController(), dataType, order);
                 if (dataType == CardDetailDisplayType::AwaitingPayment)
-                    popup->setCountDownTime(secondsUntil(order->payEndTime));
+                    popup->setCountDownTime(cardpack::secondsUntil(order->payEndTime));
                 popup->showOn(s->view());
             }
             s->hideBackViewSoon();
