@@ -310,10 +310,31 @@ TEST_F(CardPackScreen, BothFirstLoadsFailingShowOneWarningAndBackStillWorks)
     EXPECT_FALSE(zqtest::findText("获取订单失败"));
 
     Posted posted;
+    Analytics::resetForTesting();
     ASSERT_TRUE(zqtest::tap(screen->backButton()));
     zqtest::advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(posted.names, std::vector<std::string>{ "notifition_openUserCenter" });
+    EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::PageEnd), std::vector<std::string>{ "退出个人中心_卡包页" });
+}
+
+TEST_F(CardPackScreen, AClosedScreenGoesWithItsListsAndPopUp)
+{
+    makeUnpaid(600);
+    auto screen = open();
+    ASSERT_TRUE(zqtest::tapText("您有1笔订单等待付款"));
+    zqtest::runUntilIdle();
+    ASSERT_EQ(popups(screen).size(), 1u);
+    std::weak_ptr<UserCardViewController> gone = screen;
+    std::weak_ptr<UserCardTableView> list = screen->dataTableView();
+    std::weak_ptr<CardDetailView> popup = popups(screen).front();
+    // The counting pop-up covers the back button; the stack is taken down under it.
+    screen->onButtonBack();
+    screen.reset();
+    zqtest::advance(2);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(list.expired());
+    EXPECT_TRUE(popup.expired());
 }
 
 TEST_F(CardPackScreen, BackPostsByOriginTagThenGoesHome)
