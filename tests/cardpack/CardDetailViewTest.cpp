@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 using cardpacktest::Posted;
-using cardpacktest::TipLog;
 using cardpacktest::goodsJson;
 using cardpacktest::order;
 using cardpacktest::orderJson;
@@ -36,21 +35,17 @@ public:
     std::string orderId;
 };
 
-class CardDetailPopup : public testing::Test {
+class CardDetailPopup : public cardpacktest::ScreenTest {
 protected:
     void SetUp() override
     {
-        tips = std::make_shared<TipLog>();
-        TipPresenter::install(tips);
-        host = ViewController::create();
-        window = zqtest::showWindow(host);
+        ScreenTest::SetUp();
         Log::setSink([this](const std::string& l) { log.push_back(l); });
     }
     void TearDown() override
     {
         Log::resetSink();
-        TipPresenter::install(nullptr);
-        zqtest::advance(5);
+        ScreenTest::TearDown();
     }
 
     std::shared_ptr<CardDetailView> show(int type, const std::shared_ptr<OrderInfoModel>& o, bool fromSeat = false)
@@ -60,7 +55,7 @@ protected:
             popup->setIsFromChooseSeat(true);
             popup->setCardDetailDelegate(seatPage);
         }
-        popup->showOn(host->view());
+        popup->showOn(root->view());
         zqtest::advance(0.4);
         zqtest::layout();
         return popup;
@@ -79,10 +74,6 @@ protected:
         return false;
     }
 
-    zqtest::AppHarness app;
-    std::shared_ptr<TipLog> tips;
-    std::shared_ptr<ViewController> host;
-    std::shared_ptr<Window> window;
     std::shared_ptr<SeatPage> seatPage = std::make_shared<SeatPage>();
     std::vector<std::string> log;
 };
@@ -225,7 +216,7 @@ TEST_F(CardDetailPopup, CancelTellsTheCardPackOrTheSeatPage)
             EXPECT_EQ(seatPage->calls.front(), (std::vector<std::string>{ "501", "502" }));
             EXPECT_EQ(seatPage->orderId, "ZQTKT000123456789");
             zqtest::advance(1);
-            EXPECT_FALSE(host->view()->viewWithTag(HudOverlayView::kOverlayTag));
+            EXPECT_FALSE(root->view()->viewWithTag(HudOverlayView::kOverlayTag));
         } else {
             EXPECT_TRUE(seatPage->calls.empty());
         }

@@ -9,6 +9,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +65,29 @@ public:
     void hide(const std::shared_ptr<View>&) override {}
     std::vector<std::string> shown;
     std::vector<Kind> kinds;
+};
+
+// A shown window with a plain screen (`root`), the tips recorded, and the dev server's backend
+// behind the transport (tests script single paths on app.transport).
+class ScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tips = std::make_shared<TipLog>();
+        TipPresenter::install(tips);
+        root = ViewController::create();
+        window = zqtest::showWindow(root);
+    }
+    void TearDown() override
+    {
+        TipPresenter::install(nullptr);
+        zqtest::advance(5); // pending tips, fades and delayed steps end
+    }
+
+    zqtest::AppHarness app;
+    std::shared_ptr<TipLog> tips;
+    std::shared_ptr<ViewController> root;
+    std::shared_ptr<Window> window;
 };
 
 // A ticket order as "/order/GetOrderInfo" gives it; `extra` is merged over it.

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-using cardpacktest::TipLog;
 
 namespace {
 
@@ -46,21 +45,8 @@ Json page(const Json& list, const std::string& nextSeq)
     return { { "respStatus", 1 }, { "respMsg", "" }, { "commonList", list }, { "nextSeq", nextSeq } };
 }
 
-class CardPackList : public testing::Test {
+class CardPackList : public cardpacktest::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        tips = std::make_shared<TipLog>();
-        TipPresenter::install(tips);
-        root = ViewController::create();
-        window = zqtest::showWindow(root);
-    }
-    void TearDown() override
-    {
-        TipPresenter::install(nullptr);
-        zqtest::advance(3);
-    }
-
     std::shared_ptr<UserCardTableView> make(long type, const std::string& cursor, const Json& list)
     {
         const Rect bounds = Screen::main().bounds();
@@ -101,10 +87,6 @@ protected:
         return out;
     }
 
-    zqtest::AppHarness app; // the backend behind the transport; tests script single paths
-    std::shared_ptr<TipLog> tips;
-    std::shared_ptr<ViewController> root;
-    std::shared_ptr<Window> window;
     std::shared_ptr<UserCardTableView> list_;
 };
 
