@@ -1,6 +1,6 @@
 #include "MineCinemaTableViewCell.h"
 
-#include "CinemaDistance.h"
+#include "CinemaRowParts.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -9,17 +9,7 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kBackground = Color::rgb(26, 29, 36);
 const Color kGrey = Color::rgb(172, 172, 172);
-
-std::shared_ptr<Label> rowLabel(const Font& font, const Color& color)
-{
-    auto label = Label::create();
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setBackgroundColor(Color::clear());
-    return label;
-}
 } // namespace
 
 std::shared_ptr<MineCinemaTableViewCell> MineCinemaTableViewCell::create()
@@ -41,25 +31,21 @@ MineCinemaTableViewCell::MineCinemaTableViewCell(const std::string& reuseIdentif
     : TableViewCell(TableViewCellStyle::Default, reuseIdentifier)
 {
     const double W = Device::current().screenWidth();
-    setBackgroundColor(kBackground);
-    contentView()->setBackgroundColor(kBackground);
-    auto selected = View::create();
-    selected->setBackgroundColor(Color::white(0, 0.2));
-    setSelectedBackgroundView(selected);
+    styleCinemaRow(*this);
 
-    _labelTitle = rowLabel(Font::systemFont(14), Color::white());
-    _labelDistance = rowLabel(Font::systemFont(12), Color::white(1, 0.6));
+    _labelTitle = cinemaRowLabel(Font::systemFont(14), Color::white());
+    _labelDistance = cinemaRowLabel(Font::systemFont(12), Color::white(1, 0.6));
     _labelDistance->setTextAlignment(TextAlignment::Right);
-    _labelAddress = rowLabel(Font::systemFont(12), Color::white(1, 0.6));
+    _labelAddress = cinemaRowLabel(Font::systemFont(12), Color::white(1, 0.6));
     _imageViewCheck = ImageView::create(Rect { W - 45, 20, 32, 32 });
     _imageViewCheck->setImage(Image::named("photo_check_default.png"));
     _imageViewCheck->setHidden(true);
-    _labelArrowPeople = rowLabel(Font::systemFont(12), Color::white(1, 0.6));
+    _labelArrowPeople = cinemaRowLabel(Font::systemFont(12), Color::white(1, 0.6));
     _labelArrowPeople->setHidden(true);
-    _labelDefault = rowLabel(Font::systemFont(12), Color::rgb(147, 214, 41));
+    _labelDefault = cinemaRowLabel(Font::systemFont(12), Color::rgb(147, 214, 41));
     _viewBorderLine = View::create();
     _viewBorderLine->setBackgroundColor(Color::white(1, 0.1));
-    _labelMax = rowLabel(Font::boldSystemFont(14), Color::white());
+    _labelMax = cinemaRowLabel(Font::boldSystemFont(14), Color::white());
     _labelMax->setText("IMAX");
     _labelMax->setTextAlignment(TextAlignment::Right);
     _labelMax->setHidden(true);

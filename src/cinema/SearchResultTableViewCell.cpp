@@ -1,38 +1,21 @@
 #include "SearchResultTableViewCell.h"
 
-#include "CinemaDistance.h"
+#include "CinemaRowParts.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Font.h"
-
-namespace {
-const Color kBackground = Color::rgb(26, 29, 36);
-
-std::shared_ptr<Label> rowLabel(double size, const Color& color)
-{
-    auto label = Label::create();
-    label->setFont(Font::systemFont(size));
-    label->setTextColor(color);
-    label->setBackgroundColor(Color::clear());
-    return label;
-}
-} // namespace
 
 SearchResultTableViewCell::SearchResultTableViewCell(const std::string& reuseIdentifier)
     : TableViewCell(TableViewCellStyle::Default, reuseIdentifier)
 {
     const double W = Device::current().screenWidth();
-    setBackgroundColor(kBackground);
-    contentView()->setBackgroundColor(kBackground);
-    auto selected = View::create();
-    selected->setBackgroundColor(Color::white(0, 0.2));
-    setSelectedBackgroundView(selected);
+    styleCinemaRow(*this);
 
-    _titleLabel = rowLabel(14, Color::white());
+    _titleLabel = cinemaRowLabel(Font::systemFont(14), Color::white());
     _titleLabel->setFrame({ 15, 18, W - 130, 14 });
-    _distanceLabel = rowLabel(12, Color::white(1, 0.6));
+    _distanceLabel = cinemaRowLabel(Font::systemFont(12), Color::white(1, 0.6));
     _distanceLabel->setTextAlignment(TextAlignment::Right);
     _distanceLabel->setFrame({ W - 105, 41, 60, 12 });
-    _addressLabel = rowLabel(12, Color::white(1, 0.6));
+    _addressLabel = cinemaRowLabel(Font::systemFont(12), Color::white(1, 0.6));
     _addressLabel->setFrame({ 15, 41, W - 130, 12 });
     _checkImageView = ImageView::create(Rect { W - 50, 20, 32, 32 });
     _checkImageView->setImage(Image::named("album_defult.png"));

@@ -1,6 +1,6 @@
 // The two cinema rows: distance texts, the current cinema's block and reuse.
 #include "../support/ui/UiTest.h"
-#include "cinema/CinemaDistance.h"
+#include "cinema/CinemaRowParts.h"
 #include "cinema/MineCinemaTableViewCell.h"
 #include "cinema/SearchResultTableViewCell.h"
 #include "platform/foundation/Device.h"
