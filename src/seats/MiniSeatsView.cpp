@@ -53,7 +53,7 @@ Image MiniSeatsView::captureScreen(const View& view) const
         return {};
     ImageContext context(size, false, Screen::main().scale());
     context.canvas().scale(size.width / from.width, size.height / from.height);
-    view.renderInto(context.canvas());
+    view.renderInto(context.canvas(), false);
     return context.image();
 }
 
