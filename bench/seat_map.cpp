@@ -66,10 +66,12 @@ struct Scene {
     }
 };
 
+// Kept to the end of the process: its seat buttons cancel their picture loads when they go,
+// which must not happen after the image loader itself is gone.
 Scene& scene()
 {
-    static Scene s;
-    return s;
+    static Scene* s = new Scene;
+    return *s;
 }
 
 using framebaseline::report;
