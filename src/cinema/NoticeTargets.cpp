@@ -1,0 +1,100 @@
+#include "NoticeTargets.h"
+
+#include "core/Config.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+std::string idText(const std::shared_ptr<NotifyListModel>& notice)
+{
+    return notice && notice->notifyId ? notice->notifyId->stringValue() : std::string("?");
+}
+
+// A screen of an area the app does not have yet: say what would open.
+void notBuilt(const std::string& what) { Log::line(what + ": not built yet, nothing opens"); }
+
+} // namespace
+
+namespace NoticeTargets {
+
+long long integerValue(const Json& field)
+{
+    if (auto n = Number::fromJson(field))
+        return n->isBool() ? 0 : n->longLongValue();
+    if (field.is_string())
+        return integerValue(std::optional<std::string>(field.get<std::string>()));
+    return 0;
+}
+
+long long integerValue(const std::optional<std::string>& field)
+{
+    if (!field)
+        return 0;
+    errno = 0;
+    long long v = std::strtoll(field->c_str(), nullptr, 10);
+    return errno == ERANGE ? 0 : v;
+}
+
+bool hasCredential()
+{
+    auto credential = Config::getUserCredential();
+    return credential && !credential->empty();
+}
+
+std::string currentCinemaId() { return Config::getCinemaId().value_or(""); }
+
+void openActivityCenter(const std::shared_ptr<NavigationController>&)
+{
+    notBuilt("ActivityCenterViewController (activity centre of cinema " + currentCinemaId() + ")");
+}
+
+void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+{
+    notBuilt("ActivityCenterViewController (card of notice " + idText(notice) + ")");
+}
+
+void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+{
+    notBuilt("ActivityCenterWebViewController (BroadcastView, " + (notice ? notice->jumpUrl.value_or("") : "") + ")");
+}
+
+void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+{
+    notBuilt("WebViewActivityCenterVC (notice " + idText(notice) + ")");
+}
+
+void presentCardPack(const std::shared_ptr<NavigationController>&)
+{
+    // The card pack of today has no close button: presented modally it could not be left.
+    notBuilt("UserCardViewController (presented)");
+}
+
+bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)
+{
+    return (member && !member->cinemaCardList.empty()) || (growth && !growth->giftDesc.empty());
+}
+
+void showVipView(std::weak_ptr<View>& slot, long page, const std::shared_ptr<NavigationController>& nav,
+                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)
+{
+    auto view = slot.lock();
+    if (view && !view->superview())
+        view.reset();
+    if (!view) {
+        notBuilt("UserVIPView page " + std::to_string(page));
+        slot.reset();
+        return;
+    }
+    View::animate(0.3, [view] {
+        view->setTransform(Transform::identity());
+        view->setHidden(false);
+        view->setAlpha(1);
+    });
+}
+
+} // namespace NoticeTargets
