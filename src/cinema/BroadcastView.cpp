@@ -69,7 +69,7 @@ void markShown(const std::shared_ptr<NotifyListModel>& notice)
 }
 
 // Slides the bar up and off the window; the status bar returns unless another box is up.
-void slideOut(const std::shared_ptr<View>& bar)
+void slideOut(std::shared_ptr<View> bar)
 {
     auto& s = slots();
     if (s.bar == bar)

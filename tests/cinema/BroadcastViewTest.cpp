@@ -3,7 +3,7 @@
 #include "NoticeFixture.h"
 #include "cardpack/UserCardViewController.h"
 #include "platform/ui/NavigationController.h"
-#include "support/ui/UiTest.h"
+#include "../support/ui/UiTest.h"
 
 using namespace noticetest;
 

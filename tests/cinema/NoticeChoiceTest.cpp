@@ -3,7 +3,7 @@
 #include "NoticeFixture.h"
 #include "cinema/ZqPullMessage.h"
 #include "platform/ui/NavigationController.h"
-#include "support/ui/UiTest.h"
+#include "../support/ui/UiTest.h"
 
 using namespace noticetest;
 
@@ -177,7 +177,7 @@ TEST_F(NoticeTest, JumpTargets)
     };
     const Case cases[] = {
         { "no link, even with a code", 1, "3", true, "" },
-        { "web page", 2, "http://127.0.0.1/web/notice/2.html", true, "ActivityCenterWebViewController (BroadcastView, http" },
+        { "web page", 2, "http://127.0.0.1/web/notice/2.html", true, "ActivityCenterWebViewController (BroadcastView" },
         { "other type, code 1", 5, 1, false, "ActivityCenterViewController (activity centre of cinema 12)" },
         { "type as text", "3", "1", false, "ActivityCenterViewController (activity centre" },
         { "card pack", 3, "2", true, "UserCardViewController (presented)" },

@@ -179,12 +179,12 @@ TEST_F(NoticeTest, AnAbsentCinemaIdIsSentAsEmptyText)
 
 TEST_F(NoticeTest, ANoticeWhoseLocalIdDoesNotFitIsLeftOut)
 {
-    scriptList(listReply(Json::array({ serverNotice(9223372036854775LL, "太长"), serverNotice(4000000000LL, "大") }),
-                         Json::array({ condition(9223372036854775LL, 1), condition(4000000000LL, 1) })));
+    scriptList(listReply(Json::array({ serverNotice(92233720368547758LL, "太长"), serverNotice(4000000000LL, "大") }),
+                         Json::array({ condition(92233720368547758LL, 1), condition(4000000000LL, 1) })));
     Outcome out;
     pull(out);
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(out.successes, 1);
     EXPECT_EQ(storedRows(), (std::vector<std::string> { "400000000012/12/大/0" }));
-    EXPECT_TRUE(logged("9223372036854775"));
+    EXPECT_TRUE(logged("92233720368547758"));
 }
