@@ -51,11 +51,8 @@ Json serverId(const NotifyListModel& notice)
 
 void count(const std::shared_ptr<NotifyListModel>& notice, const std::string& sourceType)
 {
-    if (!notice)
-        return;
-    ServicesNotification::addNoticeCount(
-        sourceType, serverId(*notice), [sourceType](std::shared_ptr<RequestResult>) { Log::line(sourceType + "＋1"); },
-        [sourceType](const Error&) { Log::line(sourceType + " failed"); });
+    if (notice)
+        ServicesNotification::countLogged(sourceType, serverId(*notice));
 }
 
 // showHide := frequencyType, so that the notice's frequency rule applies at the next trigger.
@@ -132,10 +129,12 @@ void BroadcastView::showMessageBoxView(const std::shared_ptr<NotifyListModel>& n
         return;
     auto& s = slots();
     if (s.bar) {
-        // The earlier box goes at once, marked as its hide would.
-        markShown(s.notice);
-        s.bar->removeAllAnimations();
-        s.bar->removeFromSuperview();
+        // The earlier box, when still on screen, goes at once, marked as its hide would.
+        if (s.bar->superview()) {
+            markShown(s.notice);
+            s.bar->removeAllAnimations();
+            s.bar->removeFromSuperview();
+        }
         s.bar.reset();
     }
     s.vipView.reset();

@@ -1,7 +1,7 @@
 #include "NoticeTargets.h"
 
+#include "HomeLinks.h"
 #include "core/Config.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
@@ -10,13 +10,10 @@
 
 namespace {
 
-std::string idText(const std::shared_ptr<NotifyListModel>& notice)
+Json idOf(const std::shared_ptr<NotifyListModel>& notice)
 {
-    return notice && notice->notifyId ? notice->notifyId->stringValue() : std::string("?");
+    return notice && notice->notifyId ? notice->notifyId->toJson() : Json();
 }
-
-// A screen of an area the app does not have yet: say what would open.
-void notBuilt(const std::string& what) { Log::line(what + ": not built yet, nothing opens"); }
 
 } // namespace
 
@@ -50,28 +47,28 @@ std::string currentCinemaId() { return Config::getCinemaId().value_or(""); }
 
 void openActivityCenter(const std::shared_ptr<NavigationController>&)
 {
-    notBuilt("ActivityCenterViewController (activity centre of cinema " + currentCinemaId() + ")");
+    HomeLinks::pending("ActivityCenterViewController", { { "cinemaId", currentCinemaId() } });
 }
 
 void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
 {
-    notBuilt("ActivityCenterViewController (card of notice " + idText(notice) + ")");
+    HomeLinks::pending("ActivityCenterViewController", { { "notifyListModel", idOf(notice) } });
 }
 
 void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
 {
-    notBuilt("ActivityCenterWebViewController (BroadcastView, " + (notice ? notice->jumpUrl.value_or("") : "") + ")");
+    HomeLinks::pending("ActivityCenterWebViewController", { { "notifyModel", idOf(notice) }, { "viewName", "BroadcastView" } });
 }
 
 void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
 {
-    notBuilt("WebViewActivityCenterVC (notice " + idText(notice) + ")");
+    HomeLinks::pending("WebViewActivityCenterVC", { { "notifyModel", idOf(notice) } });
 }
 
 void presentCardPack(const std::shared_ptr<NavigationController>&)
 {
     // The card pack of today has no close button: presented modally it could not be left.
-    notBuilt("UserCardViewController (presented)");
+    HomeLinks::pending("UserCardViewController", { { "isPresentOrPush", "present" } });
 }
 
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)
@@ -86,7 +83,7 @@ void showVipView(std::weak_ptr<View>& slot, long page, const std::shared_ptr<Nav
     if (view && !view->superview())
         view.reset();
     if (!view) {
-        notBuilt("UserVIPView page " + std::to_string(page));
+        HomeLinks::pending("UserVIPView", { { "isShowVipCard", page } });
         slot.reset();
         return;
     }

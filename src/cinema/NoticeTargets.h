@@ -2,7 +2,7 @@
 // The screens a cinema notice can lead to, shared by the notice chooser (ZqPullMessage) and the
 // notice box (BroadcastView): the activity centre, the activity and notice web pages, the card
 // pack and the membership view. The activity and membership screens are not in the app yet:
-// until they are, these log what they would open and open nothing.
+// until they are, these record what they would open (HomeLinks) and open nothing.
 #include "models/GrowthModels.h"
 #include "models/MemberModels.h"
 #include "models/NotifictionModel.h"

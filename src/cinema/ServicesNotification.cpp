@@ -120,3 +120,10 @@ void ServicesNotification::addNoticeCount(const std::string& sourceType, const J
     Json body = { { "sourceType", sourceType }, { "countObjectId", countObjectId } };
     ZQClient::status(ZQServer::ticketUrl("/counter/addCount"), body, std::move(result), std::move(failure));
 }
+
+void ServicesNotification::countLogged(const std::string& sourceType, const Json& countObjectId)
+{
+    addNoticeCount(
+        sourceType, countObjectId, [sourceType](std::shared_ptr<RequestResult>) { Log::line(sourceType + "＋1"); },
+        [sourceType](const Error&) { Log::line(sourceType + " failed"); });
+}

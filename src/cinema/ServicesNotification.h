@@ -29,6 +29,9 @@ public:
     static void addNoticeCount(const std::string& sourceType, const Json& countObjectId,
                                std::function<void(std::shared_ptr<RequestResult>)> result, Failure failure);
 
+    // Counts and only logs the outcome: "<sourceType>＋1" or "<sourceType> failed".
+    static void countLogged(const std::string& sourceType, const Json& countObjectId);
+
     // The cinema's last pull time; on its first pull a row with the device's epoch seconds is
     // made and 0 answered.
     static std::int64_t getCinemaTime(const std::string& cinemaId);

@@ -155,14 +155,14 @@ TEST_F(NoticeBoxTest, LinkTargetsByJumpType)
         int jumpType;
         const char* jumpUrl;
         bool signedIn;
-        const char* opens; // log line of the screen it would open; "" nothing
+        const char* opens; // the screen it would open; "" nothing
     };
     const Case cases[] = {
         { "web page", 2, "http://127.0.0.1:10080/web/notice/6.html", true,
-          "ActivityCenterWebViewController (BroadcastView, http://127.0.0.1:10080/web/notice/6.html)" },
-        { "activity centre", 3, "1", false, "ActivityCenterViewController (activity centre of cinema 12)" },
-        { "VIP page", 3, "3", true, "UserVIPView page 2" },
-        { "growth page", 3, "4", true, "UserVIPView page 1" },
+          R"(ActivityCenterWebViewController {"notifyModel":%ID%,"viewName":"BroadcastView"})" },
+        { "activity centre", 3, "1", false, R"(ActivityCenterViewController {"cinemaId":"12"})" },
+        { "VIP page", 3, "3", true, R"(UserVIPView {"isShowVipCard":2})" },
+        { "growth page", 3, "4", true, R"(UserVIPView {"isShowVipCard":1})" },
         { "VIP page signed out", 3, "3", false, "" },
         { "card pack signed out", 3, "2", false, "" },
         { "no link", 1, "2", true, "" },
@@ -175,17 +175,16 @@ TEST_F(NoticeBoxTest, LinkTargetsByJumpType)
         const std::string title = std::string("通知") + c.name;
         BroadcastView::showMessageBoxView(stored(++id, title, c.jumpType, c.jumpUrl), 7, nav);
         zqtest::advance(1); // the member data has arrived
-        logLines.clear();
+        HomeLinks::clearCalls();
         transport->clearRequests();
         ASSERT_TRUE(zqtest::tapText(window, title)) << c.name;
         zqtest::advance(1);
         EXPECT_FALSE(bar(title)) << c.name;
         EXPECT_EQ(countBodies(), (std::vector<std::string> { "notify_click:" + std::to_string(id) })) << c.name;
-        if (*c.opens) {
-            EXPECT_TRUE(logged(c.opens)) << c.name;
-        } else {
-            EXPECT_FALSE(logged("not built yet")) << c.name;
-        }
+        std::string opens = c.opens;
+        if (auto at = opens.find("%ID%"); at != std::string::npos)
+            opens.replace(at, 4, std::to_string(id * 100 + 12));
+        EXPECT_EQ(opened(), opens.empty() ? std::vector<std::string> {} : std::vector<std::string> { opens }) << c.name;
         EXPECT_EQ(nav->viewControllers().size(), 1u) << c.name;
     }
 }

@@ -142,15 +142,15 @@ TEST_F(NoticeTest, DisplayFormChosenYetShowingNothing)
         int notifyType;
         const char* logLine;
     };
-    const Case cases[] = { { 0, "ActivityCenterViewController (card of notice 312)" },
-                           { 4, "WebViewActivityCenterVC (notice 312)" } };
+    const Case cases[] = { { 0, R"(ActivityCenterViewController {"notifyListModel":312})" },
+                           { 4, R"(WebViewActivityCenterVC {"notifyModel":312})" } };
     for (const auto& c : cases) {
         sqlDatabase::dropTable(sqlDatabase::kNoticeTable);
         sqlDatabase::createTable(sqlDatabase::kNoticeTable);
         storeNotice(312, 0, c.notifyType);
-        logLines.clear();
+        HomeLinks::clearCalls();
         ZqPullMessage::showPushMessage(nav, 1, nullptr, "mainPageTime");
-        EXPECT_TRUE(logged(c.logLine)) << c.notifyType;
+        EXPECT_EQ(opened(), std::vector<std::string> { c.logLine }) << c.notifyType;
     }
     // Form 1: the box, with its display counted.
     sqlDatabase::dropTable(sqlDatabase::kNoticeTable);
@@ -173,32 +173,29 @@ TEST_F(NoticeTest, JumpTargets)
         Json jumpType;
         Json jumpUrl;
         bool signedIn;
-        const char* opens; // the log line of the screen it would open; "" nothing
+        const char* opens; // the screen it would open; "" nothing
     };
     const Case cases[] = {
         { "no link, even with a code", 1, "3", true, "" },
-        { "web page", 2, "http://127.0.0.1/web/notice/2.html", true, "ActivityCenterWebViewController (BroadcastView" },
-        { "other type, code 1", 5, 1, false, "ActivityCenterViewController (activity centre of cinema 12)" },
-        { "type as text", "3", "1", false, "ActivityCenterViewController (activity centre" },
-        { "card pack", 3, "2", true, "UserCardViewController (presented)" },
+        { "web page", 2, "http://127.0.0.1/web/notice/2.html", true,
+          R"(ActivityCenterWebViewController {"notifyModel":null,"viewName":"BroadcastView"})" },
+        { "other type, code 1", 5, 1, false, R"(ActivityCenterViewController {"cinemaId":"12"})" },
+        { "type as text", "3", "1", false, R"(ActivityCenterViewController {"cinemaId":"12"})" },
+        { "card pack", 3, "2", true, R"(UserCardViewController {"isPresentOrPush":"present"})" },
         { "card pack signed out", 3, "2", false, "" },
-        { "VIP page", 3, "3", true, "UserVIPView page 2" },
+        { "VIP page", 3, "3", true, R"(UserVIPView {"isShowVipCard":2})" },
         { "VIP page signed out", 3, "3", false, "" },
-        { "growth page", 3, 4, true, "UserVIPView page 1" },
+        { "growth page", 3, 4, true, R"(UserVIPView {"isShowVipCard":1})" },
         { "growth page signed out", 3, 4, false, "" },
         { "unknown code", 3, "9", true, "" },
     };
     for (const auto& c : cases) {
         Config::saveUserCredential(c.signedIn ? std::optional<std::string>("demo-credential") : std::nullopt);
-        logLines.clear();
+        HomeLinks::clearCalls();
         transport->clearRequests();
         ZqPullMessage::apnsShowNotice(c.jumpUrl, c.jumpType, std::make_shared<NotifyListModel>(), nullptr);
         RunLoop::main().runUntilIdle();
-        if (*c.opens) {
-            EXPECT_TRUE(logged(c.opens)) << c.name;
-        } else {
-            EXPECT_FALSE(logged("not built yet")) << c.name;
-        }
+        EXPECT_EQ(opened(), *c.opens ? std::vector<std::string> { c.opens } : std::vector<std::string> {}) << c.name;
         EXPECT_EQ(transport->requests().empty(), std::string(c.opens).rfind("UserVIPView", 0) != 0) << c.name;
     }
 }
@@ -228,7 +225,7 @@ TEST_F(NoticeTest, MembershipLoadsInSeriesAndOpensOnlyWithSomethingToShow)
         transport->on(kGrowthPath, c.growth);
         transport->on(kCardsPath, c.cards);
         transport->clearRequests();
-        logLines.clear();
+        HomeLinks::clearCalls();
         ZqPullMessage::apnsShowNotice("3", 3, nullptr, nullptr);
         // The card request waits for the growth reply.
         ASSERT_EQ(transport->requests().size(), 1u) << c.name;
@@ -237,9 +234,8 @@ TEST_F(NoticeTest, MembershipLoadsInSeriesAndOpensOnlyWithSomethingToShow)
         ASSERT_EQ(transport->requests().size(), 2u) << c.name;
         EXPECT_EQ(transport->requests()[1].path(), kCardsPath) << c.name;
         EXPECT_EQ(transport->requests()[1].json["b"], (Json { { "cinemaId", 12 } })) << c.name;
-        EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
-                                [](const std::string& l) { return l.find("UserVIPView page 2") != std::string::npos; }),
-                  c.opens ? 1 : 0)
+        EXPECT_EQ(opened(), c.opens ? std::vector<std::string> { R"(UserVIPView {"isShowVipCard":2})" }
+                                    : std::vector<std::string> {})
             << c.name;
     }
 }

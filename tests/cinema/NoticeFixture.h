@@ -3,6 +3,7 @@
 // top), the local store on the test's own temporary file, a virtual wall clock, a signed-in
 // user and the log lines written.
 #include "cinema/BroadcastView.h"
+#include "cinema/HomeLinks.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "core/sqlDatabase.h"
@@ -38,6 +39,7 @@ protected:
         previous = HttpClient::shared().transport();
         HttpClient::shared().setTransport(transport);
         Log::setSink([this](const std::string& line) { logLines.push_back(line); });
+        HomeLinks::clearCalls();
         Config::saveUserCinemaId(Json("12"));
         Config::saveUserCredential(std::string("demo-credential"));
         ASSERT_TRUE(sqlDatabase::createTable(sqlDatabase::kNoticeTable));
@@ -66,6 +68,15 @@ protected:
     {
         return std::any_of(logLines.begin(), logLines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    // The screens of other areas that would have opened, as "Name {args}", in order.
+    static std::vector<std::string> opened()
+    {
+        std::vector<std::string> out;
+        for (const auto& call : HomeLinks::calls())
+            out.push_back(call.name + " " + call.args.dump());
+        return out;
     }
 
     // Stored rows as "localId/cinema/title/showHide", by cinema then id.
