@@ -1,6 +1,7 @@
 #include "NoticeTargets.h"
 
 #include "HomeLinks.h"
+#include "cardpack/UserCardViewController.h"
 #include "core/Config.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -65,10 +66,9 @@ void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std
     HomeLinks::pending("WebViewActivityCenterVC", { { "notifyModel", idOf(notice) } });
 }
 
-void presentCardPack(const std::shared_ptr<NavigationController>&)
+void presentCardPack(const std::shared_ptr<NavigationController>& nav)
 {
-    // The card pack of today has no close button: presented modally it could not be left.
-    HomeLinks::pending("UserCardViewController", { { "isPresentOrPush", "present" } });
+    UserCardViewController::presentModally(nav);
 }
 
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)

@@ -31,7 +31,7 @@ void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice,
                          const std::shared_ptr<NavigationController>& nav);
 // The notice web page.
 void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav);
-// The card pack presented modally with its own close button.
+// The card pack presented modally, in a navigation of its own with its close button.
 void presentCardPack(const std::shared_ptr<NavigationController>& nav);
 
 // Whether the membership view has anything to show: a member card or a gift description.

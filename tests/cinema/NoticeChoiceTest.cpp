@@ -1,6 +1,8 @@
 // The notice due at a trigger point: the reduction to one notice, the frequency rule against
 // the last server time, the validity window, the display forms and the jump targets.
 #include "NoticeFixture.h"
+#include "cardpack/UserCardViewController.h"
+#include "cinema/ServicesNotification.h"
 #include "cinema/ZqPullMessage.h"
 #include "platform/ui/NavigationController.h"
 #include "../support/ui/UiTest.h"
@@ -173,7 +175,8 @@ TEST_F(NoticeTest, JumpTargets)
         Json jumpType;
         Json jumpUrl;
         bool signedIn;
-        const char* opens; // the screen it would open; "" nothing
+        const char* opens; // the screen of another area it would open; "" nothing
+        bool presentsCardPack = false;
     };
     const Case cases[] = {
         { "no link, even with a code", 1, "3", true, "" },
@@ -181,7 +184,7 @@ TEST_F(NoticeTest, JumpTargets)
           R"(ActivityCenterWebViewController {"notifyModel":null,"viewName":"BroadcastView"})" },
         { "other type, code 1", 5, 1, false, R"(ActivityCenterViewController {"cinemaId":"12"})" },
         { "type as text", "3", "1", false, R"(ActivityCenterViewController {"cinemaId":"12"})" },
-        { "card pack", 3, "2", true, R"(UserCardViewController {"isPresentOrPush":"present"})" },
+        { "card pack", 3, "2", true, "", true },
         { "card pack signed out", 3, "2", false, "" },
         { "VIP page", 3, "3", true, R"(UserVIPView {"isShowVipCard":2})" },
         { "VIP page signed out", 3, "3", false, "" },
@@ -193,10 +196,19 @@ TEST_F(NoticeTest, JumpTargets)
         Config::saveUserCredential(c.signedIn ? std::optional<std::string>("demo-credential") : std::nullopt);
         HomeLinks::clearCalls();
         transport->clearRequests();
-        ZqPullMessage::apnsShowNotice(c.jumpUrl, c.jumpType, std::make_shared<NotifyListModel>(), nullptr);
+        auto nav = NavigationController::create(ViewController::create());
+        auto window = zqtest::showWindow(nav);
+        ZqPullMessage::apnsShowNotice(c.jumpUrl, c.jumpType, std::make_shared<NotifyListModel>(), nav);
         RunLoop::main().runUntilIdle();
+        // The card pack comes modally, in a navigation of its own, with its close button.
+        auto presented = std::dynamic_pointer_cast<NavigationController>(nav->presentedViewController());
+        auto cardPack = presented ? std::dynamic_pointer_cast<UserCardViewController>(presented->topViewController()) : nullptr;
+        EXPECT_EQ(static_cast<bool>(cardPack), c.presentsCardPack) << c.name;
+        if (cardPack) {
+            EXPECT_EQ(cardPack->isPresentOrPush(), std::optional<std::string>("present")) << c.name;
+        }
         EXPECT_EQ(opened(), *c.opens ? std::vector<std::string> { c.opens } : std::vector<std::string> {}) << c.name;
-        EXPECT_EQ(transport->requests().empty(), std::string(c.opens).rfind("UserVIPView", 0) != 0) << c.name;
+        EXPECT_EQ(transport->requestsTo(kGrowthPath).empty(), std::string(c.opens).rfind("UserVIPView", 0) != 0) << c.name;
     }
 }
 
@@ -237,5 +249,21 @@ TEST_F(NoticeTest, MembershipLoadsInSeriesAndOpensOnlyWithSomethingToShow)
         EXPECT_EQ(opened(), c.opens ? std::vector<std::string> { R"(UserVIPView {"isShowVipCard":2})" }
                                     : std::vector<std::string> {})
             << c.name;
+    }
+}
+
+TEST_F(NoticeTest, TheCardPackShowsItsNoticeWhenSignedIn)
+{
+    // The sample notices for every cinema, pulled for cinema 12: trigger 7's is a box.
+    ServicesNotification::getMessageNotfication(std::string("12"), nullptr, nullptr);
+    RunLoop::main().runUntilIdle();
+    for (bool signedIn : { false, true }) {
+        Config::saveUserCredential(signedIn ? std::optional<std::string>("demo-credential") : std::nullopt);
+        auto nav = NavigationController::create(ViewController::create());
+        auto window = zqtest::showWindow(nav);
+        nav->pushViewController(UserCardViewController::create(), false);
+        zqtest::advance(1);
+        EXPECT_EQ(static_cast<bool>(zqtest::findText("卡包上新", window)), signedIn) << signedIn;
+        EXPECT_EQ(Config::getSystemDate("cardPackageTime").has_value(), signedIn) << signedIn;
     }
 }
