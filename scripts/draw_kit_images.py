@@ -91,6 +91,15 @@ def scan_marks():
         'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def notice_box():
+    # The notice box's loudspeaker and its close button, white on the black bar.
+    svg("image_sound", 30, 30, '<path d="M5 11.5 L10 11.5 L16 6 L16 24 L10 18.5 L5 18.5 Z" fill="white"/>'
+        '<path d="M19.5 11 Q22 15 19.5 19 M22.5 8 Q27 15 22.5 22" fill="none" stroke="white" stroke-width="1.8" '
+        'stroke-linecap="round"/>')
+    svg("btn_popviewclose", 45, 45, '<path d="M17 17 L28 28 M28 17 L17 28" stroke="white" stroke-opacity="0.85" '
+        'stroke-width="2" stroke-linecap="round"/>')
+
+
 def png(path, width, height, pixel):
     rows = b""
     for y in range(height):
@@ -428,6 +437,7 @@ if __name__ == "__main__":
     buttons()
     backdrops()
     scan_marks()
+    notice_box()
     pull_refresh_arrow()
     loading_gif()
     picker_images()

@@ -1,6 +1,5 @@
 #include "sqlDatabase.h"
 
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Database.h"
 #include "platform/foundation/Log.h"
@@ -44,8 +43,6 @@ const TableDef* tableNamed(const std::string& name)
             return &t;
     return nullptr;
 }
-
-std::string currentCinemaId() { return Config::getCinemaId().value_or(""); }
 
 enum class Outcome { Ok, OpenFailed, Failed };
 
@@ -275,9 +272,9 @@ std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishQueue(
 
 // ---- Notices ----
 
-bool sqlDatabase::insertNoticeData(const std::vector<std::shared_ptr<NotifyListModel>>& notices)
+bool sqlDatabase::insertNoticeData(const std::vector<std::shared_ptr<NotifyListModel>>& notices,
+                                   const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     auto outcome = run(
         [&](SQLite::Database& db) {
             SQLite::Statement ins(
@@ -357,9 +354,8 @@ std::vector<std::shared_ptr<NotifyListModel>> sqlDatabase::selectNoticeData(long
     return out;
 }
 
-bool sqlDatabase::updateNotice(std::int64_t notifyId, std::int64_t status)
+bool sqlDatabase::updateNotice(std::int64_t notifyId, std::int64_t status, const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     return run([&](SQLite::Database& db) {
                SQLite::Statement up(db, "update table_notice set showHide = ? where notifyId = ? and cinemaid = ?");
                up.bind(1, status);
@@ -380,9 +376,8 @@ std::string sqlDatabase::stringFormat(std::int64_t seconds)
 
 // ---- Pull times ----
 
-std::shared_ptr<CinemaPullModel> sqlDatabase::selectCinemaTime()
+std::shared_ptr<CinemaPullModel> sqlDatabase::selectCinemaTime(const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     std::shared_ptr<CinemaPullModel> result;
     run([&](SQLite::Database& db) {
         SQLite::Statement q(db, "select cinemaid, pulldatetime from table_pull where cinemaid = ?");
@@ -397,9 +392,8 @@ std::shared_ptr<CinemaPullModel> sqlDatabase::selectCinemaTime()
     return result;
 }
 
-bool sqlDatabase::insertPullTime(std::int64_t time)
+bool sqlDatabase::insertPullTime(std::int64_t time, const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     return run([&](SQLite::Database& db) {
                SQLite::Statement ins(db, "insert into table_pull values (?,?)");
                ins.bind(1, cinema);
@@ -409,9 +403,8 @@ bool sqlDatabase::insertPullTime(std::int64_t time)
         == Outcome::Ok;
 }
 
-bool sqlDatabase::updateTablePull(const Json& serverTime)
+bool sqlDatabase::updateTablePull(const Json& serverTime, const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     std::optional<Number> time = Number::fromJson(serverTime);
     if (!time && serverTime.is_string())
         time = Number::fromString(serverTime.get<std::string>());

@@ -321,9 +321,11 @@ TEST(AppVersion, NoticeCacheDroppedOnceAfterAnUpdate)
         AppHarness app;
         Config::saveVersion(std::string("1.0.0"));
         ASSERT_TRUE(sqlDatabase::createTable(sqlDatabase::kNoticeTable));
+        ASSERT_TRUE(sqlDatabase::createTable(sqlDatabase::kPullTable));
         app.launch();
         EXPECT_EQ(Config::getVersion(), std::optional<std::string>(Tool::getAppVersion()));
         EXPECT_FALSE(sqlDatabase::dropTable(sqlDatabase::kNoticeTable)); // already gone
+        EXPECT_FALSE(sqlDatabase::dropTable(sqlDatabase::kPullTable));   // and the pull times with it
     }
     // Same version: the cache stays.
     {
