@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the film page and the showtime list into resources/images: SVG for the
+still ones, and the animated "loading_black_280x180.gif" through the kit script's GIF encoder.
+Standard library only."""
+import math
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from draw_kit_images import OUT, lzw_encode, svg  # noqa: E402
+
+ORANGE = "#F57643"
+ORANGE_DARK = "#ED6237"
+
+
+def round_button(name, glyph, pressed):
+    fill_opacity = "0.8" if pressed else "0.6"
+    svg(name, 53, 53, f'<circle cx="26.5" cy="26.5" r="24" fill="#1A1D24" fill-opacity="{fill_opacity}" '
+        f'stroke="white" stroke-opacity="0.8" stroke-width="1.5"/>{glyph}')
+
+
+def film_page():
+    svg("movie_info_more", 24, 8, '<g fill="white" fill-opacity="0.8"><circle cx="5" cy="4" r="1.6"/>'
+        '<circle cx="12" cy="4" r="1.6"/><circle cx="19" cy="4" r="1.6"/></g>')
+    svg("ImageNull_750x418", 375, 209, '<rect width="375" height="209" fill="#1A1D24"/>'
+        '<g fill="none" stroke="#5A5E68" stroke-width="3" stroke-linejoin="round">'
+        '<rect x="150" y="66" width="75" height="56" rx="6"/><path d="M158 114 L180 90 L196 106 L206 96 L218 114"/>'
+        '</g><circle cx="205" cy="82" r="6" fill="#5A5E68"/>'
+        '<text x="187.5" y="146" font-size="13" fill="#5A5E68" text-anchor="middle" '
+        'font-family="Noto Sans CJK SC">暂无剧照</text>')
+    pencil = ('<path d="M19 34 L21 27 L32 16 L37 21 L26 32 Z M30 18 L35 23" fill="none" stroke="white" '
+              'stroke-width="2.2" stroke-linejoin="round"/>')
+    round_button("btn_edit", pencil, False)
+    round_button("btn_edit_selected", pencil, True)
+    arrow = ('<path d="M17 30 L26.5 21 L36 30" fill="none" stroke="white" stroke-width="2.8" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    round_button("btn_arrowup", arrow, False)
+    round_button("btn_arrowup_selected", arrow, True)
+    svg("movie_detail_mask", 375, 57, '<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="white" stop-opacity="0"/><stop offset="1" stop-color="white"/>'
+        '</linearGradient></defs><rect width="375" height="57" fill="url(#g)"/>')
+    svg("image_movie_logo_default", 33, 33, '<circle cx="16.5" cy="16.5" r="16.5" fill="#3A3E48"/>'
+        '<circle cx="16.5" cy="16.5" r="8" fill="none" stroke="#8A8E98" stroke-width="2"/>'
+        '<circle cx="16.5" cy="16.5" r="2" fill="#8A8E98"/>')
+    svg("image_user_logo_default", 33, 33, '<circle cx="16.5" cy="16.5" r="16.5" fill="#C8CCD2"/>'
+        '<circle cx="16.5" cy="13" r="6" fill="white"/><path d="M5 29 Q16.5 16 28 29 Z" fill="white"/>')
+
+
+def showtime_list():
+    # Four frames of a member card turning its shine across.
+    for i in range(1, 5):
+        x = 2 + (i - 1) * 6
+        svg(f"imageCard{i}", 26, 24, '<rect x="1" y="4" width="24" height="16" rx="2.5" fill="#FFD36B" '
+            'stroke="white" stroke-width="1"/><rect x="1" y="8" width="24" height="3" fill="#E0A93A"/>'
+            f'<path d="M{x} 20 L{x + 5} 4 L{x + 8} 4 L{x + 3} 20 Z" fill="white" fill-opacity="0.55"/>')
+    svg("adRight", 26, 24, '<path d="M9 5 L17 12 L9 19" fill="none" stroke="white" stroke-width="2.4" '
+        'stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("image_showtime_morning", 12, 12, '<circle cx="6" cy="6" r="2.6" fill="#F5A623"/>'
+        + "".join(f'<line x1="{6 + 3.8 * math.cos(a):.2f}" y1="{6 + 3.8 * math.sin(a):.2f}" '
+                  f'x2="{6 + 5.4 * math.cos(a):.2f}" y2="{6 + 5.4 * math.sin(a):.2f}" stroke="#F5A623" '
+                  'stroke-width="1.1" stroke-linecap="round"/>'
+                  for a in (k * math.pi / 4 for k in range(8))))
+    svg("image_showtime_night", 12, 12, '<path d="M7.5 1 A5 5 0 1 0 11 8.5 A4 4 0 0 1 7.5 1 Z" fill="#5B6BC0"/>')
+
+
+def loading_black_gif():
+    # 280 × 180 on the poster's dark colour: a row of five dots whose bright one moves along.
+    w, h = 280, 180
+    palette = [(26, 29, 36), (60, 64, 74), (110, 114, 124), (230, 232, 236)] + [(0, 0, 0)] * 4
+    frames = []
+    for f in range(5):
+        pixels = [0] * (w * h)
+        for i in range(5):
+            cx, cy, r = 100 + i * 20, 90, 5
+            colour = 3 if i == f else 2 if abs(i - f) == 1 else 1
+            for y in range(cy - r, cy + r + 1):
+                for x in range(cx - r, cx + r + 1):
+                    if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                        pixels[y * w + x] = colour
+        frames.append(pixels)
+    out = bytearray(b"GIF89a")
+    out += struct.pack("<HHBBB", w, h, 0xF2, 0, 0)
+    for c in palette:
+        out += bytes(c)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for pixels in frames:
+        out += b"\x21\xF9\x04\x00" + struct.pack("<H", 15) + b"\x00\x00"
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, w, h, 0)
+        out += bytes([3])
+        data = lzw_encode(pixels, 3)
+        for i in range(0, len(data), 255):
+            block = data[i:i + 255]
+            out += bytes([len(block)]) + block
+        out += b"\x00"
+    out += b"\x3B"
+    with open(os.path.join(OUT, "loading_black_280x180.gif"), "wb") as fh:
+        fh.write(out)
+
+
+if __name__ == "__main__":
+    film_page()
+    showtime_list()
+    loading_black_gif()
