@@ -9,7 +9,7 @@
 
 enum class ButtonType { Custom, System };
 
-class Button : public Control {
+class Button : public Control, public DrawsText {
 public:
     static std::shared_ptr<Button> create(const Rect& frame = {}) { return std::make_shared<Button>(frame); }
     static std::shared_ptr<Button> create(ButtonType type);
@@ -61,6 +61,9 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& dirtyRect) override;
+    // The current title over the whole button; its title label gives nothing more.
+    std::vector<DrawnText> drawnTexts() const override;
+    bool givesTextOf(const View& subview) const override { return &subview == _titleLabel.get(); }
 
     // Where the title and the image sit inside the bounds.
     Rect titleRectForContentRect(const Rect& contentRect) const;
