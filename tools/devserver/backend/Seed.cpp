@@ -146,6 +146,9 @@ void Backend::Impl::seed()
                     s.id = static_cast<std::int64_t>(cid) * 100000 + (day + 14) * 1000 + static_cast<int>(hi) * 10 + static_cast<int>(si);
                     s.cinemaId = cid;
                     s.movieId = onShow[(hi * 7 + si * 3 + static_cast<size_t>(day + 14)) % onShow.size()];
+                    // The midnight show is the cinema's headline film.
+                    if (si >= slots.size())
+                        s.movieId = onShow[0];
                     s.hall = hall;
                     s.layout = layout;
                     s.start = today0 + day * kDayMs + minutesOf(hallSlots[si]) * kMinuteMs;
