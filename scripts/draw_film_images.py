@@ -43,8 +43,6 @@ def film_page():
     svg("image_movie_logo_default", 33, 33, '<circle cx="16.5" cy="16.5" r="16.5" fill="#3A3E48"/>'
         '<circle cx="16.5" cy="16.5" r="8" fill="none" stroke="#8A8E98" stroke-width="2"/>'
         '<circle cx="16.5" cy="16.5" r="2" fill="#8A8E98"/>')
-    svg("image_user_logo_default", 33, 33, '<circle cx="16.5" cy="16.5" r="16.5" fill="#C8CCD2"/>'
-        '<circle cx="16.5" cy="13" r="6" fill="white"/><path d="M5 29 Q16.5 16 28 29 Z" fill="white"/>')
 
 
 def showtime_list():
