@@ -2,6 +2,7 @@
 
 #include "ExView/HudOverlayView.h"
 #include "ExView/SmallViews.h"
+#include "cinema/HomeLinks.h"
 #include "cinema/ShowtimesController.h"
 #include "content/CommentHeaderScrollTableView.h"
 #include "core/Config.h"
@@ -177,10 +178,9 @@ void MovieDetailViewController::initCtrl()
     });
     view()->addSubview(_publishButton);
 
-    if (signedIn()) {
-        // The cinema notice of the film page comes with the notices; until then it is logged.
-        Log::line("ZqPullMessage: trigger 4, key cinemaPageTime");
-    }
+    if (signedIn())
+        HomeLinks::pending("ZqPullMessage::showPushMessage",
+                           { { "triggerType", 4 }, { "apnsModel", nullptr }, { "typeTime", "cinemaPageTime" } });
 }
 
 void MovieDetailViewController::initMovieTopView()
@@ -458,9 +458,13 @@ void MovieDetailViewController::animationLookButton()
 
 void MovieDetailViewController::goLogin(bool forTicket) const
 {
-    // The sign-in screen comes with the account screens; until then the call is logged.
-    Log::line(forTicket ? "LoginViewController: loginType 10, isRoot NO, isBtnBackHidden YES"
-                        : "LoginViewController: isBtnBackHidden YES");
+    HomeLinks::LoginFlags flags;
+    flags.isBtnBackHidden = true;
+    if (forTicket) {
+        flags.loginType = 10;
+        flags.isRoot = false;
+    }
+    HomeLinks::pushLogin(navigationController(), flags, true);
 }
 
 void MovieDetailViewController::userMovieFollow(Control& sender)
@@ -517,8 +521,7 @@ void MovieDetailViewController::onButtonPublishAeticle()
         goLogin(false);
         return;
     }
-    // The composer comes later; until then the call is logged.
-    Log::line("PublishViewController: movieId " + std::to_string(static_cast<std::int32_t>(movieId)));
+    HomeLinks::pending("PublishViewController", { { "movieId", static_cast<std::int32_t>(movieId) } });
     Analytics::event("contentEvent19");
 }
 

@@ -2,10 +2,10 @@
 
 #include "ExView/HudOverlayView.h"
 #include "ExView/SmallViews.h"
+#include "cinema/HomeLinks.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Device.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -304,8 +304,7 @@ const std::vector<std::shared_ptr<ShowTimesModel>>* ShowtimesController::selecte
 
 void ShowtimesController::onButtonToVip()
 {
-    // The membership screen comes later; until then the tap is only logged.
-    Log::line("UserVipViewController: membership screen not built yet");
+    HomeLinks::pending("UserVipViewController", { { "animated", true } });
 }
 
 void ShowtimesController::closeView()
@@ -364,11 +363,11 @@ void ShowtimesController::tableViewDidSelectRowAtIndexPath(TableView& tableView,
     Analytics::event("showTimeListEventClickShowTime");
     const auto& showtime = (*group)[size_t(indexPath.row)];
     const std::int64_t showtimeId = showtime && showtime->showtimeId ? showtime->showtimeId->longLongValue() : 0;
-    // Seat choice comes later; until then the hand-over's values are logged.
-    Log::line(fmt::format("ChooseSeatsController: showtimeId {} cardId {} totalPrice {} servicePrice {} "
-                          "strPriceName {} dataModel movie {} showTModel {}",
-                          showtimeId, cell->cardId, cell->firstPrice, cell->servicePrice, cell->strVersionName,
-                          _showtimeModel->movie && _showtimeModel->movie->movieId
-                              ? _showtimeModel->movie->movieId->stringValue() : "",
-                          showtimeId));
+    // The seven values seat choice takes; the two records are named by their film and showtime.
+    HomeLinks::pending("ChooseSeatsController",
+                       { { "showtimeId", showtimeId }, { "cardId", cell->cardId }, { "totalPrice", cell->firstPrice },
+                         { "servicePrice", cell->servicePrice }, { "strPriceName", cell->strVersionName },
+                         { "dataModel", _showtimeModel->movie && _showtimeModel->movie->movieId
+                                            ? _showtimeModel->movie->movieId->toJson() : Json() },
+                         { "showTModel", showtimeId }, { "animated", true } });
 }

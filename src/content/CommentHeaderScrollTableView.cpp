@@ -1,6 +1,6 @@
 #include "CommentHeaderScrollTableView.h"
 
-#include "platform/foundation/Log.h"
+#include "cinema/HomeLinks.h"
 #include "platform/sdk/Analytics.h"
 
 CommentHeaderCell::CommentHeaderCell(const Rect& frame)
@@ -75,7 +75,6 @@ void CommentHeaderScrollTableView::collectionViewDidSelectItemAtIndexPath(Collec
         return;
     const auto& id = _arrayUserLogo[i]->id;
     const long long userId = id ? std::atoll(id->stringValue().c_str()) : 0;
-    // A user's home page comes later; until then the tap is only logged.
-    Log::line("UserHomeViewController: userId " + std::to_string(userId));
+    HomeLinks::pending("UserHomeViewController", { { "userId", userId }, { "animated", true } });
     Analytics::event(clickType == 1 ? "contentEvent58" : "contentEvent21");
 }

@@ -1,6 +1,6 @@
 // The film page: its header, the want-to-see button, buying, the way back, and the page's one
 // scroll with the synopsis panel and the hand-over to the article list.
-#include "../support/app/AppHarness.h"
+#include "HomeTest.h"
 #include "ExView/HudOverlayView.h"
 #include "cinema/MovieDetailViewController.h"
 #include "cinema/ShowtimesController.h"
@@ -29,7 +29,11 @@ Json movie(const std::string& title = "流浪星河", const std::string& version
 }
 
 struct FilmPage : ::testing::Test {
-    void SetUp() override { Log::setSink([this](const std::string& line) { log.push_back(line); }); }
+    void SetUp() override
+    {
+        HomeLinks::clearCalls();
+        Log::setSink([this](const std::string& line) { log.push_back(line); });
+    }
     void TearDown() override { Log::resetSink(); }
 
     void launch(bool signedIn = true)
@@ -187,8 +191,12 @@ TEST_F(FilmPage, SignedOutNothingIsSent)
     ASSERT_TRUE(zqtest::tap(page->view()->viewWithTag(100)));
     app.advance(1);
     EXPECT_EQ(app.transport->requestsTo(kFollowPath).size(), 0u);
-    EXPECT_TRUE(logged("LoginViewController: loginType 10, isRoot NO, isBtnBackHidden YES"));
-    EXPECT_TRUE(logged("LoginViewController: isBtnBackHidden YES"));
+    auto logins = hometest::pending("LoginViewController");
+    ASSERT_EQ(logins.size(), 3u);
+    EXPECT_EQ(logins[0], (Json { { "isBtnBackHidden", true }, { "animated", true } }));
+    EXPECT_EQ(logins[1], (Json { { "isBtnBackHidden", true }, { "isRoot", false }, { "loginType", 10 }, { "animated", true } }));
+    EXPECT_EQ(logins[2], logins[0]);
+    EXPECT_TRUE(hometest::pending("PublishViewController").empty());
     EXPECT_EQ(app.navigation()->topViewController(), page);
 }
 

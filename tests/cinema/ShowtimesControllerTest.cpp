@@ -1,11 +1,10 @@
 // The showtime list of one film in one cinema, in the app against the dev server's backend;
 // scripted replies where the sample data lacks a case.
-#include "../support/app/AppHarness.h"
+#include "HomeTest.h"
 #include "ExView/HudOverlayView.h"
 #include "cardpack/UserCardViewController.h"
 #include "cinema/ShowtimesController.h"
 #include "core/Tool.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 
@@ -49,9 +48,8 @@ struct ShowtimeList : ::testing::Test {
     {
         app.signInDemoUser();
         app.launch();
-        Log::setSink([this](const std::string& line) { log.push_back(line); });
+        HomeLinks::clearCalls();
     }
-    void TearDown() override { Log::resetSink(); }
 
     void script(const Json& body)
     {
@@ -79,17 +77,9 @@ struct ShowtimeList : ::testing::Test {
         zqtest::layout();
     }
     bool hud() const { return screen->view()->viewWithTag(HudOverlayView::kOverlayTag) != nullptr; }
-    bool logged(const std::string& text) const
-    {
-        for (const auto& l : log)
-            if (l.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 
     zqtest::AppHarness app;
     std::shared_ptr<ShowtimesController> screen;
-    std::vector<std::string> log;
 };
 
 } // namespace
@@ -204,10 +194,15 @@ TEST_F(ShowtimeList, ARowTapHandsItsPricesOnAndARowWithoutPriceDoesNothing)
     EXPECT_TRUE(app.showsText("原价 ¥40.5"));
     auto table = screen->tableView();
     screen->tableViewDidSelectRowAtIndexPath(*table, IndexPath::forRow(1, 0));
-    EXPECT_FALSE(logged("ChooseSeatsController"));
+    EXPECT_TRUE(hometest::pending("ChooseSeatsController").empty());
     ASSERT_TRUE(zqtest::tapText("¥32.5"));
-    EXPECT_TRUE(logged("ChooseSeatsController: showtimeId 77 cardId 12 totalPrice 3250 servicePrice 250 "
-                       "strPriceName 金卡"));
+    auto handed = hometest::pending("ChooseSeatsController");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0]["showtimeId"], 77);
+    EXPECT_EQ(handed[0]["cardId"], 12);
+    EXPECT_EQ(handed[0]["totalPrice"], 3250);
+    EXPECT_EQ(handed[0]["servicePrice"], 250);
+    EXPECT_EQ(handed[0]["strPriceName"], "金卡");
     EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::Event).back(), "showTimeListEventClickShowTime");
 }
 

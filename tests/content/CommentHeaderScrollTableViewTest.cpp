@@ -1,7 +1,7 @@
 // The viewers strip: who a tap opens and which event it reports, and an empty strip.
 #include "../support/ui/UiTest.h"
 #include "content/CommentHeaderScrollTableView.h"
-#include "platform/foundation/Log.h"
+#include "cinema/HomeLinks.h"
 #include "platform/sdk/Analytics.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,10 @@ std::shared_ptr<BrowseUserModel> viewer(long id)
 
 TEST(ViewersStrip, ATapOpensThatViewerAndReportsWhoEmbedsTheStrip)
 {
-    std::vector<std::string> log;
-    Log::setSink([&](const std::string& line) { log.push_back(line); });
     for (auto [clickType, event] : { std::pair { 2, "contentEvent21" }, std::pair { 1, "contentEvent58" } }) {
         SCOPED_TRACE(clickType);
         Analytics::resetForTesting();
-        log.clear();
+        HomeLinks::clearCalls();
         auto window = zqtest::showWindow();
         auto strip = CommentHeaderScrollTableView::create(Rect { 45, 10, 330, 33 }, { viewer(10002), viewer(10003) },
                                                           nullptr, clickType);
@@ -32,10 +30,11 @@ TEST(ViewersStrip, ATapOpensThatViewerAndReportsWhoEmbedsTheStrip)
         zqtest::layout();
         // The second avatar: 15 in, 33 wide, 15 apart.
         zqtest::tap(Point { 45 + 15 + 33 + 15 + 16, 26 });
-        EXPECT_EQ(log, (std::vector<std::string> { "UserHomeViewController: userId 10003" }));
+        ASSERT_EQ(HomeLinks::calls().size(), 1u);
+        EXPECT_EQ(HomeLinks::calls()[0].name, "UserHomeViewController");
+        EXPECT_EQ(HomeLinks::calls()[0].args["userId"], 10003);
         EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::Event), (std::vector<std::string> { event }));
     }
-    Log::resetSink();
 }
 
 TEST(ViewersStrip, AnEmptyListKeepsItsFrame)

@@ -1,0 +1,133 @@
+#pragma once
+// The built app driven through `zentiq --drive` as a child process against the dev server on a
+// loopback address of the test's own block: the server's replies, a signed-in start seeded into
+// the settings, one command a line and its one-line answer.
+#include "core/Tool.h"
+#include "platform/foundation/AppKeys.h"
+#include "platform/foundation/Json.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace drivenapp {
+
+inline bool contains(const Json& texts, const std::string& text)
+{
+    for (const auto& t : texts)
+        if (t == text)
+            return true;
+    return false;
+}
+
+class DrivenAppTest : public testing::Test {
+protected:
+    // `block`: the first three parts of the test's loopback addresses ("127.0.15."); the last
+    // part is 10-99.
+    explicit DrivenAppTest(std::string block) : _block(std::move(block)) { }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        host = _block + std::to_string(10 + getpid() % 90);
+        server.setProgram(ZENTIQ_DEVSERVER_BINARY);
+        server.setArguments({"--host", QString::fromStdString(host), "--quiet"});
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(10000));
+        std::string line;
+        while (line.find('\n') == std::string::npos && server.waitForReadyRead(20000))
+            line += server.readAllStandardOutput().toStdString();
+        ASSERT_NE(line.find("listening"), std::string::npos) << line;
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* p : {&app, &server})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(10000))
+                    p->kill();
+            }
+    }
+
+    // One enveloped POST to the server's ticketing endpoint.
+    Json post(const std::string& path, const Json& body)
+    {
+        Json envelope = {{"h",
+                          {{"v", "1.0"}, {"a", AppKeys::analyticsAppKey()}, {"av", "3.2.0"}, {"c", ""},
+                           {"d", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"clientType", "80"},
+                           {"clientSystemVersion", "9.3"}, {"clientBrand", "iPhone 6"}}},
+                         {"b", body}};
+        QNetworkAccessManager net;
+        QNetworkRequest request(QUrl(QString::fromStdString("http://" + host + ":10080/api" + path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = net.post(request, QByteArray::fromStdString(envelope.dump()));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        auto parsed = json::parse(reply->readAll().toStdString());
+        reply->deleteLater();
+        return parsed ? *parsed : Json();
+    }
+
+    // The demo user signed in by the server, its credential and id in the app's settings.
+    void seedSignedIn(const Json& more = Json::object())
+    {
+        const std::string mobile = "13800138000";
+        const std::string nonce = post("/account/require", {{"mobileno", mobile}}).value("nonce", "");
+        ASSERT_FALSE(nonce.empty());
+        Json login = post("/account/login", {{"mobileno", mobile}, {"passwd", Tool::xorKey("123456", nonce).value_or("")}});
+        ASSERT_EQ(login.value("respStatus", 0), 1) << login;
+        Json settings = {{"userCredential", login.value("credential", "")}, {"userId", login["userId"]}};
+        settings.update(more);
+        QFile file(home.filePath("settings.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(settings.dump()));
+    }
+
+    void startApp()
+    {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTIQ_HOME", home.path());
+        env.insert("ZENTIQ_TICKET_HOST", QString::fromStdString(host));
+        env.insert("ZENTIQ_CONTENT_HOST", QString::fromStdString(host));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.setProgram(ZENTIQ_APP_BINARY);
+        app.setArguments({"--drive"});
+        app.start();
+        ASSERT_TRUE(app.waitForStarted(10000));
+    }
+
+    Json ask(const Json& command)
+    {
+        app.write(QByteArray::fromStdString(command.dump() + "\n"));
+        while (!app.canReadLine())
+            if (!app.waitForReadyRead(60000)) {
+                ADD_FAILURE() << "no answer to " << command.dump() << "; " << app.readAllStandardError().toStdString();
+                return Json();
+            }
+        auto answer = json::parse(app.readLine().toStdString());
+        return answer ? *answer : Json();
+    }
+    Json texts() { return ask({{"texts", true}})["texts"]; }
+
+    QTemporaryDir home;
+    std::string host;
+    QProcess server;
+    QProcess app;
+
+private:
+    std::string _block;
+};
+
+} // namespace drivenapp
