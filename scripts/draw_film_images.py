@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the film page and the showtime list into resources/images: SVG for the
-still ones, and the animated "loading_black_280x180.gif" through the kit script's GIF encoder.
+"""Draws the pictures of the film page and the showtime list into resources/images as SVG.
 Standard library only."""
 import math
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_kit_images import OUT, lzw_encode, svg  # noqa: E402
+from draw_kit_images import svg  # noqa: E402
 
 ORANGE = "#F57643"
 ORANGE_DARK = "#ED6237"
@@ -23,12 +21,6 @@ def round_button(name, glyph, pressed):
 def film_page():
     svg("movie_info_more", 24, 8, '<g fill="white" fill-opacity="0.8"><circle cx="5" cy="4" r="1.6"/>'
         '<circle cx="12" cy="4" r="1.6"/><circle cx="19" cy="4" r="1.6"/></g>')
-    svg("ImageNull_750x418", 375, 209, '<rect width="375" height="209" fill="#1A1D24"/>'
-        '<g fill="none" stroke="#5A5E68" stroke-width="3" stroke-linejoin="round">'
-        '<rect x="150" y="66" width="75" height="56" rx="6"/><path d="M158 114 L180 90 L196 106 L206 96 L218 114"/>'
-        '</g><circle cx="205" cy="82" r="6" fill="#5A5E68"/>'
-        '<text x="187.5" y="146" font-size="13" fill="#5A5E68" text-anchor="middle" '
-        'font-family="Noto Sans CJK SC">暂无剧照</text>')
     pencil = ('<path d="M19 34 L21 27 L32 16 L37 21 L26 32 Z M30 18 L35 23" fill="none" stroke="white" '
               'stroke-width="2.2" stroke-linejoin="round"/>')
     round_button("btn_edit", pencil, False)
@@ -62,41 +54,6 @@ def showtime_list():
     svg("image_showtime_night", 12, 12, '<path d="M7.5 1 A5 5 0 1 0 11 8.5 A4 4 0 0 1 7.5 1 Z" fill="#5B6BC0"/>')
 
 
-def loading_black_gif():
-    # 280 × 180 on the poster's dark colour: a row of five dots whose bright one moves along.
-    w, h = 280, 180
-    palette = [(26, 29, 36), (60, 64, 74), (110, 114, 124), (230, 232, 236)] + [(0, 0, 0)] * 4
-    frames = []
-    for f in range(5):
-        pixels = [0] * (w * h)
-        for i in range(5):
-            cx, cy, r = 100 + i * 20, 90, 5
-            colour = 3 if i == f else 2 if abs(i - f) == 1 else 1
-            for y in range(cy - r, cy + r + 1):
-                for x in range(cx - r, cx + r + 1):
-                    if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
-                        pixels[y * w + x] = colour
-        frames.append(pixels)
-    out = bytearray(b"GIF89a")
-    out += struct.pack("<HHBBB", w, h, 0xF2, 0, 0)
-    for c in palette:
-        out += bytes(c)
-    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
-    for pixels in frames:
-        out += b"\x21\xF9\x04\x00" + struct.pack("<H", 15) + b"\x00\x00"
-        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, w, h, 0)
-        out += bytes([3])
-        data = lzw_encode(pixels, 3)
-        for i in range(0, len(data), 255):
-            block = data[i:i + 255]
-            out += bytes([len(block)]) + block
-        out += b"\x00"
-    out += b"\x3B"
-    with open(os.path.join(OUT, "loading_black_280x180.gif"), "wb") as fh:
-        fh.write(out)
-
-
 if __name__ == "__main__":
     film_page()
     showtime_list()
-    loading_black_gif()
