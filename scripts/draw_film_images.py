@@ -32,9 +32,6 @@ def film_page():
     svg("movie_detail_mask", 375, 57, '<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
         '<stop offset="0" stop-color="white" stop-opacity="0"/><stop offset="1" stop-color="white"/>'
         '</linearGradient></defs><rect width="375" height="57" fill="url(#g)"/>')
-    svg("image_movie_logo_default", 33, 33, '<circle cx="16.5" cy="16.5" r="16.5" fill="#3A3E48"/>'
-        '<circle cx="16.5" cy="16.5" r="8" fill="none" stroke="#8A8E98" stroke-width="2"/>'
-        '<circle cx="16.5" cy="16.5" r="2" fill="#8A8E98"/>')
 
 
 def showtime_list():

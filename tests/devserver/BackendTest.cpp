@@ -407,10 +407,10 @@ TEST(DevServerCardPack, StaffCodesRedeemCouponsAndGoods)
     EXPECT_EQ(c.api("/cardPack/getGoodsOrderInfo", { { "subGoodsOrderId", goods["goodsOrderId"] } })["goodsOrder"]
                   .value("useStatus", 0), 1);
 
-    // The past list holds the seeded orders in every refund state and the one refund under way.
+    // The past list holds the seeded orders in every refund state and the two refunds under way.
     std::set<int> refundStates;
     Json past = c.api("/cardPack/getCardPackList", { { "orderType", 2 }, { "nextSeq", "" }, { "includeGift", true }, { "includeGoods", true } });
-    EXPECT_EQ(past["refundOrders"].size(), 1u);
+    EXPECT_EQ(past["refundOrders"].size(), 2u);
     for (int guard = 0; guard < 10; ++guard) {
         for (const auto& i : past["commonList"])
             if (i["dataType"] == 1)
@@ -420,6 +420,33 @@ TEST(DevServerCardPack, StaffCodesRedeemCouponsAndGoods)
         past = c.api("/cardPack/getCardPackList", { { "orderType", 2 }, { "nextSeq", past["nextSeq"] }, { "includeGift", true }, { "includeGoods", true } });
     }
     EXPECT_EQ(refundStates, (std::set<int> { 0, 1, 2, 3, 5 }));
+}
+
+TEST(DevServerCardPack, DevUnpaidMakesOneUnpaidOrderThatEndsOnTime)
+{
+    Client c;
+    ASSERT_TRUE(c.login());
+    auto notPaid = [&] {
+        Json valid = c.api("/cardPack/getCardPackList", { { "orderType", 1 }, { "nextSeq", "" }, { "includeGift", true } });
+        return valid.value("notPayOrder", Json());
+    };
+    Json first = c.raw("/dev/unpaid", Json { { "seconds", 30 } }.dump()).json();
+    ASSERT_TRUE(first.value("ok", false)) << first;
+    // A second one takes the place of the first: the account keeps one unpaid order.
+    Json second = c.raw("/dev/unpaid", "{}").json();
+    ASSERT_TRUE(second.value("ok", false)) << second;
+    EXPECT_NE(second["orderId"], first["orderId"]);
+    EXPECT_EQ(notPaid().value("orderId", ""), second["orderId"]);
+    EXPECT_EQ(notPaid().value("payEndTime", std::int64_t(0)) - RunLoop::main().wallClockMillis(), 900 * 1000);
+    EXPECT_EQ(c.api("/order/GetOrderStatus", { { "orderId", first["orderId"] } }).value("orderStatus", 0), 100);
+
+    std::string short_ = c.raw("/dev/unpaid", Json { { "seconds", 5 } }.dump()).json().value("orderId", "");
+    Json info = c.api("/order/GetOrderInfo", { { "orderId", short_ }, { "deviceWith", 375 } });
+    EXPECT_EQ(info.value("orderStatus", 0), 10);
+    EXPECT_EQ(info["onlineTickets"]["seateNames"].size(), 2u);
+    RunLoop::main().setWallClockMillis(RunLoop::main().wallClockMillis() + 6000);
+    EXPECT_TRUE(notPaid().is_null());
+    EXPECT_EQ(c.api("/order/GetOrderStatus", { { "orderId", short_ } }).value("orderStatus", 0), 100);
 }
 
 TEST(DevServerMembership, ABoughtCardChangesThePrices)

@@ -173,6 +173,12 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
                 list.push_back(p);
         return jsonReply({ { "pushes", list } });
     }
+    if (req.path == "/dev/unpaid" && req.method == "POST") {
+        std::string id = makeUnpaidOrder(num(body, "seconds", 900));
+        if (id.empty())
+            return jsonReply({ { "ok", false }, { "message", "没有可下单的场次" } }, 409);
+        return jsonReply({ { "ok", true }, { "orderId", id } });
+    }
     if (req.path == "/dev/reset" && req.method == "POST") {
         seed();
         return jsonReply({ { "ok", true } });
