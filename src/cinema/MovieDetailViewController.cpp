@@ -41,6 +41,20 @@ std::shared_ptr<Label> shadowedLabel(double size)
     return label;
 }
 
+// The orange buy buttons: "购票" in the header, the round "购" in the bar.
+std::shared_ptr<Button> orangeButton(const Rect& frame, const char* title, double fontSize, double cornerRadius)
+{
+    auto b = Button::create(frame);
+    b->setTitle(title);
+    b->setFont(Font::systemFont(fontSize));
+    b->setTitleColor(Color::white());
+    b->setCornerRadius(cornerRadius);
+    b->setClipsToBounds(true);
+    b->setBackgroundImage(UIImageColor::imageWithColor(kOrange));
+    b->setBackgroundImage(UIImageColor::imageWithColor(kOrangePressed), ControlState::Highlighted);
+    return b;
+}
+
 } // namespace
 
 MovieDetailViewController::~MovieDetailViewController()
@@ -283,14 +297,7 @@ void MovieDetailViewController::initMovieTopView()
     _attentionBtn_1->addTarget(ControlEvent::TouchUpInside, follow);
     _statusBarBg->addSubview(_attentionBtn_1);
     const bool canBuy = buyTicketStatus != 0;
-    _smallBuyButton = Button::create(Rect { w - 48, 26, 33, 33 });
-    _smallBuyButton->setTitle("购");
-    _smallBuyButton->setFont(Font::systemFont(17));
-    _smallBuyButton->setTitleColor(Color::white());
-    _smallBuyButton->setCornerRadius(16.5);
-    _smallBuyButton->setClipsToBounds(true);
-    _smallBuyButton->setBackgroundImage(UIImageColor::imageWithColor(kOrange));
-    _smallBuyButton->setBackgroundImage(UIImageColor::imageWithColor(kOrangePressed), ControlState::Highlighted);
+    _smallBuyButton = orangeButton(Rect { w - 48, 26, 33, 33 }, "购", 17, 16.5);
     _smallBuyButton->addTarget(ControlEvent::TouchUpInside, ticket);
     _smallBuyButton->setHidden(!canBuy);
     _statusBarBg->addSubview(_smallBuyButton);
@@ -326,14 +333,7 @@ void MovieDetailViewController::initMovieTopView()
     changeAttentionBtnState(isFollow, _wantLookNumber, false);
 
     // 8. The buy button.
-    _buyButton = Button::create(Rect { half + 16, 190, half, 34 });
-    _buyButton->setTitle("购票");
-    _buyButton->setFont(Font::systemFont(14));
-    _buyButton->setTitleColor(Color::white());
-    _buyButton->setCornerRadius(3);
-    _buyButton->setClipsToBounds(true);
-    _buyButton->setBackgroundImage(UIImageColor::imageWithColor(kOrange));
-    _buyButton->setBackgroundImage(UIImageColor::imageWithColor(kOrangePressed), ControlState::Highlighted);
+    _buyButton = orangeButton(Rect { half + 16, 190, half, 34 }, "购票", 14, 3);
     _buyButton->addTarget(ControlEvent::TouchUpInside, ticket);
     _buyButton->setHidden(!canBuy);
     _movieTopView->addSubview(_buyButton);

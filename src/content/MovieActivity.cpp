@@ -27,7 +27,9 @@ void MovieActivity::initTableView()
     _tableView->setBackgroundColor(Color::white());
     _tableView->setSeparatorColor(Color::clear());
     _tableView->setShowsVerticalScrollIndicator(true);
-    _tableView->setAlwaysBounceVertical(false);
+    // A list shorter than the screen must still be pulled down, or it could never hand the
+    // screen back to the page.
+    _tableView->setAlwaysBounceVertical(true);
     _tableView->setDataSource(self<MovieActivity>());
     _tableView->setDelegate(self<MovieActivity>());
     addSubview(_tableView);

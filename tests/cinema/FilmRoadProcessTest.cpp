@@ -40,10 +40,13 @@ TEST_F(FilmRoad, FromTheCarouselToTheFilmPageAndItsShowtimes)
 
     // Pulled down past 30 points, the header opens the synopsis with the viewers.
     must({ { "drag", { 187, 150, 187, 400, 0.5 } } });
-    must({ { "waitFor", "导演：" }, { "timeout", 5 } });
     must({ { "wait", 1 } });
     seen = texts();
     EXPECT_TRUE(contains(seen, "130人")) << seen;
+    bool synopsis = false;
+    for (const auto& t : seen)
+        synopsis = synopsis || t.get<std::string>().rfind("导演：郭远航\n主演：", 0) == 0;
+    EXPECT_TRUE(synopsis) << seen;
 
     // The arrow closes it; an upward drag hands the screen to the articles under the bar.
     must({ { "tap", { 187, 630 } } });

@@ -41,6 +41,7 @@ struct FilmPage : ::testing::Test {
         if (signedIn)
             app.signInDemoUser();
         app.launch();
+        HomeLinks::clearCalls();
     }
     void script(const Json& body)
     {
@@ -318,10 +319,8 @@ TEST_F(FilmPage, AnUpwardDragHandsThePageToTheListUnderTheBar)
     EXPECT_EQ(table->contentOffset().y, -70);
     EXPECT_TRUE(table->isScrollEnabled());
 
-    // Pulling the list past its top brings the header back.
-    table->setContentOffset(Point { 0, 40 });
-    page->actView()->scrollViewWillBeginDragging(*table);
-    table->setContentOffset(Point { 0, -70 });
+    // Pulling the list past its top brings the header back, even a list shorter than the screen.
+    zqtest::drag(Point { 187, 200 }, Point { 187, 420 });
     app.advance(1);
     EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_TRUE(scroll->isScrollEnabled());
