@@ -72,16 +72,6 @@ Scene& scene()
     return s;
 }
 
-void BM_PlainFill(benchmark::State& state)
-{
-    QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
-    int i = 0;
-    for (auto _ : state) {
-        img.fill(QColor(++i % 255, 0, 0));
-        benchmark::DoNotOptimize(img.constBits());
-    }
-}
-
 void BM_CarouselFrameMidSwipe(benchmark::State& state)
 {
     auto& s = scene();
@@ -104,7 +94,6 @@ void BM_CarouselFrameMidSwipe(benchmark::State& state)
     state.counters["target_ms"] = 8;
 }
 
-BENCHMARK(BM_PlainFill);
 BENCHMARK(BM_CarouselFrameMidSwipe)->Unit(benchmark::kMillisecond);
 
 } // namespace
