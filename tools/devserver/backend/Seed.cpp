@@ -139,14 +139,20 @@ void Backend::Impl::seed()
                 const Json& hall = halls[hi];
                 std::string layout = hall.value("layout", "small");
                 bool imax = hall.value("hallFeatureCode", "") == "IMAX";
-                for (size_t si = 0; si < slots.size(); ++si) {
+                std::vector<std::string> hallSlots = slots;
+                if (hi == 0 && st.contains("lateSlot"))
+                    hallSlots.push_back(st.value("lateSlot", ""));
+                for (size_t si = 0; si < hallSlots.size(); ++si) {
                     Showtime s;
                     s.id = static_cast<std::int64_t>(cid) * 100000 + (day + 14) * 1000 + static_cast<int>(hi) * 10 + static_cast<int>(si);
                     s.cinemaId = cid;
                     s.movieId = onShow[(hi * 7 + si * 3 + static_cast<size_t>(day + 14)) % onShow.size()];
+                    // The midnight show is the cinema's headline film.
+                    if (si >= slots.size())
+                        s.movieId = onShow[0];
                     s.hall = hall;
                     s.layout = layout;
-                    s.start = today0 + day * kDayMs + minutesOf(slots[si]) * kMinuteMs;
+                    s.start = today0 + day * kDayMs + minutesOf(hallSlots[si]) * kMinuteMs;
                     const Json& f = films[s.movieId];
                     int duration = std::atoi(f.value("duration", "120").c_str());
                     s.end = s.start + (duration + 10) * kMinuteMs;

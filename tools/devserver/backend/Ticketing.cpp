@@ -6,6 +6,7 @@
 namespace devserver {
 
 static const int kSaleEndMinutes = 15;
+static const int kLateShowHours = 6;
 
 Reply Backend::Impl::showtimeList(Ctx& c)
 {
@@ -39,7 +40,8 @@ Reply Backend::Impl::showtimeList(Ctx& c)
                      { "startSaleTime", s.start - 7 * kDayMs }, { "endSaleTime", s.start - kSaleEndMinutes * kMinuteMs },
                      { "isTicket", 1 }, { "language", s.language }, { "versionDesc", s.version }, { "hall", hallModel(s) },
                      { "displayPriceList", prices } };
-        byDay[localMidnight(s.start)].push_back(row);
+        // A show before six in the morning belongs to the evening before, as cinemas list it.
+        byDay[localMidnight(s.start - kLateShowHours * kHourMs)].push_back(row);
     }
     Json dates = Json::array(), days = Json::array();
     for (auto& [day, rows] : byDay) {
