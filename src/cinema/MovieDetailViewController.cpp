@@ -4,6 +4,7 @@
 #include "ExView/SmallViews.h"
 #include "cinema/HomeLinks.h"
 #include "cinema/ShowtimesController.h"
+#include "cinema/ZqPullMessage.h"
 #include "content/CommentHeaderScrollTableView.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -193,8 +194,7 @@ void MovieDetailViewController::initCtrl()
     view()->addSubview(_publishButton);
 
     if (signedIn())
-        HomeLinks::pending("ZqPullMessage::showPushMessage",
-                           { { "triggerType", 4 }, { "apnsModel", nullptr }, { "typeTime", "cinemaPageTime" } });
+        ZqPullMessage::showPushMessage(navigationController(), 4, nullptr, "cinemaPageTime");
 }
 
 void MovieDetailViewController::initMovieTopView()
