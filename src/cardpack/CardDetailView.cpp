@@ -1,6 +1,7 @@
 #include "CardDetailView.h"
 
 #include "CardPackFields.h"
+#include "SaveImageToAlbum.h"
 #include "ExView/HudOverlayView.h"
 #include "ExView/SmallViews.h"
 #include "core/Config.h"
@@ -192,22 +193,6 @@ void CardDetailView::setCtrlText()
 {
     auto tickets = _orderModel ? _orderModel->onlineTickets : nullptr;
     _cinemaLabel->setText(tickets && tickets->cinema ? tickets->cinema->cinemaName.value_or("") : std::string());
-}
-
-void CardDetailView::showOn(const std::shared_ptr<View>& host)
-{
-    if (!host)
-        return;
-    setHidden(true);
-    setAlpha(0);
-    setTransform(Transform::makeScale(1.3, 1.3));
-    host->addSubview(self());
-    auto me = self();
-    View::animate(0.3, [me] {
-        me->setTransform(Transform::identity());
-        me->setHidden(false);
-        me->setAlpha(1);
-    });
 }
 
 // ---- Rows ----------------------------------------------------------------------------------
@@ -406,9 +391,18 @@ void CardDetailView::setCountDownTime(long seconds)
 
 void CardDetailView::onButtonSavePhoto()
 {
-    // The order picture is drawn by the card-pack items' album step, which is not here yet.
-    Log::line("CardDetailView: the order picture of " + (_orderModel ? _orderModel->orderId.value_or("") : std::string())
-              + " is not drawn yet; nothing saved");
+    // The poster may take a while: taps until the picture is saved make no second one.
+    if (_isMakingPicture)
+        return;
+    _isMakingPicture = true;
+    std::weak_ptr<CardDetailView> weak = self<CardDetailView>();
+    SaveImageToAlbum::makeImage(_orderModel, [weak](const Image& picture) {
+        auto v = weak.lock();
+        if (!v)
+            return;
+        v->_isMakingPicture = false;
+        v->saveImageToPhotos(picture);
+    });
 }
 
 void CardDetailView::saveImageToPhotos(const Image& image)
