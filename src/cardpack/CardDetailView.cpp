@@ -1,10 +1,8 @@
 #include "CardDetailView.h"
 
-#include "CardPackFields.h"
+#include "CardPackViews.h"
 #include "SaveImageToAlbum.h"
 #include "ExView/HudOverlayView.h"
-#include "ExView/SmallViews.h"
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "net/ErrorCodeTip.h"
 #include "platform/device/PhotoLibrary.h"
@@ -123,17 +121,10 @@ void CardDetailView::initCtrl()
     _isHaveHeader = CardDetailDisplayType::statusText(_dataType).has_value();
     const bool unpaid = _dataType == CardDetailDisplayType::AwaitingPayment;
 
-    _headerImage = ImageView::create(Rect(0, 0, W, kHeaderHeight));
-    _headerImage->setContentMode(ContentMode::ScaleAspectFill);
-    _headerImage->setClipsToBounds(true);
-    _headerImage->setBackgroundColor(Color::black());
-    if (auto url = Config::getHeadUrl(); url && !url->empty())
-        GaussAmbiguityImage::setImageToBlur(_headerImage, *url);
+    auto header = cardpack::blurredHeader();
+    _headerImage = header.image;
+    _cinemaLabel = header.title;
     addSubview(_headerImage);
-    _cinemaLabel = Label::create(Rect(15, 20, W - 70, 40));
-    _cinemaLabel->setTextColor(Color::white());
-    _cinemaLabel->setFont(Font::systemFont(14));
-    _headerImage->addSubview(_cinemaLabel);
 
     double tableTop = kHeaderHeight;
     if (_isHaveHeader) {

@@ -2,6 +2,9 @@
 // Small layout helpers shared by the card pack's rows and pictures: labels in one style, texts
 // wrapped with line spacing, amounts in yuan and the screen's mode.
 #include "CardPackFields.h"
+#include "ExView/SmallViews.h"
+#include "core/Config.h"
+#include "platform/ui/ImageView.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -14,6 +17,9 @@
 #include <utility>
 
 namespace cardpack {
+
+// The wallet pop-ups' background, behind their white cards.
+inline const Color kPanelBackground = Color::rgb(245, 240, 237);
 
 inline std::string yuan(const std::optional<Number>& fen) { return Tool::PreserveTowDecimals(json(fen)); }
 
@@ -61,6 +67,28 @@ inline void fitMultiline(const std::shared_ptr<Label>& l, double spacing, double
     if (f.height() < threshold)
         f.size.height = minHeight;
     l->setFrame(f);
+}
+
+// The pop-ups' header: the current film's poster blurred across the top 68 points, with a white
+// 14-point title on it.
+struct Header {
+    std::shared_ptr<ImageView> image;
+    std::shared_ptr<Label> title;
+};
+inline Header blurredHeader()
+{
+    const double W = screenWidth();
+    Header h;
+    h.image = ImageView::create(Rect(0, 0, W, 68));
+    h.image->setContentMode(ContentMode::ScaleAspectFill);
+    h.image->setClipsToBounds(true);
+    h.image->setBackgroundColor(Color::black());
+    if (auto url = Config::getHeadUrl(); url && !url->empty())
+        GaussAmbiguityImage::setImageToBlur(h.image, *url);
+    h.title = label(Font::systemFont(14), TextAlignment::Left, Color::white());
+    h.title->setFrame(Rect(15, 20, W - 70, 40));
+    h.image->addSubview(h.title);
+    return h;
 }
 
 } // namespace cardpack

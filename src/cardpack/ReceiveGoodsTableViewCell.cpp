@@ -14,7 +14,6 @@ using cardpack::text;
 
 namespace {
 
-const Color kBackground = Color::rgb(245, 240, 237);
 const Color kHairline = Color::rgb(229, 229, 229);
 const Color kFaint = Color::white(0, 0.6);
 const char* const kResultTime = "yyyy.MM.dd  HH:mm";
@@ -52,7 +51,7 @@ ReceiveGoodsTableViewCell::ReceiveGoodsTableViewCell(const std::string& reuseIde
 void ReceiveGoodsTableViewCell::build()
 {
     const double W = screenWidth();
-    setBackgroundColor(kBackground);
+    setBackgroundColor(cardpack::kPanelBackground);
     auto content = contentView();
     _labelBg = label(Font::systemFont(14));
     _labelBg->setBackgroundColor(Color::white());

@@ -2,8 +2,6 @@
 
 #include "CardPackViews.h"
 #include "ExView/HudOverlayView.h"
-#include "ExView/SmallViews.h"
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -12,7 +10,6 @@
 
 namespace {
 
-const Color kBackground = Color::rgb(245, 240, 237);
 const Color kButtonIdle = Color::white(0, 0.6);
 const Color kGreen = Color::rgb(147, 214, 41);
 const Color kBoxLine = Color::rgb(204, 204, 204);
@@ -50,21 +47,15 @@ void ReceiveItemView::build()
     const double W = cardpack::screenWidth(), H = Screen::main().bounds().height();
     initWithFrame();
     _isReceiveSuccess = startsInResult();
-    setBackgroundColor(kBackground);
+    setBackgroundColor(cardpack::kPanelBackground);
 
-    _imageViewHead = ImageView::create(Rect(0, 0, W, kHeaderHeight));
-    _imageViewHead->setContentMode(ContentMode::ScaleAspectFill);
-    _imageViewHead->setClipsToBounds(true);
-    _imageViewHead->setBackgroundColor(Color::black());
-    if (auto url = Config::getHeadUrl(); url && !url->empty())
-        GaussAmbiguityImage::setImageToBlur(_imageViewHead, *url);
+    auto header = cardpack::blurredHeader();
+    _imageViewHead = header.image;
+    _lableCinema = header.title;
     addSubview(_imageViewHead);
-    _lableCinema = cardpack::label(Font::systemFont(14), TextAlignment::Left, Color::white());
-    _lableCinema->setFrame(Rect(15, 20, W - 70, 40));
-    _imageViewHead->addSubview(_lableCinema);
 
     _tableView = TableView::create(Rect(0, kHeaderHeight, W, H - kHeaderHeight));
-    _tableView->setBackgroundColor(kBackground);
+    _tableView->setBackgroundColor(cardpack::kPanelBackground);
     _tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     _tableView->setDataSource(self<ReceiveItemView>());
     _tableView->setDelegate(self<ReceiveItemView>());

@@ -1,12 +1,9 @@
 #include "ReceiveRedPacketView.h"
 
 #include "CardPackViews.h"
-#include "ExView/SmallViews.h"
-#include "core/Config.h"
 
 namespace {
 
-const Color kBackground = Color::rgb(245, 240, 237);
 constexpr double kHeaderHeight = 68;
 
 const char* useStateText(long long useStatus)
@@ -33,7 +30,7 @@ std::shared_ptr<ReceiveRedPacketView> ReceiveRedPacketView::create(const Rect& f
     auto view = std::make_shared<ReceiveRedPacketView>(frame, packet, orderType);
     view->initWithFrame();
     view->_navigation = navigation;
-    view->setBackgroundColor(kBackground);
+    view->setBackgroundColor(cardpack::kPanelBackground);
     view->initCtrl();
     view->_lableCinema->setText(packet ? cardpack::text(packet->redPacketName) : "");
     return view;
@@ -47,16 +44,10 @@ ReceiveRedPacketView::ReceiveRedPacketView(const Rect& frame, std::shared_ptr<Re
 void ReceiveRedPacketView::initCtrl()
 {
     const double W = cardpack::screenWidth(), H = Screen::main().bounds().height();
-    _imageViewHead = ImageView::create(Rect(0, 0, W, kHeaderHeight));
-    _imageViewHead->setContentMode(ContentMode::ScaleAspectFill);
-    _imageViewHead->setClipsToBounds(true);
-    _imageViewHead->setBackgroundColor(Color::black());
-    if (auto url = Config::getHeadUrl(); url && !url->empty())
-        GaussAmbiguityImage::setImageToBlur(_imageViewHead, *url);
+    auto header = cardpack::blurredHeader();
+    _imageViewHead = header.image;
+    _lableCinema = header.title;
     addSubview(_imageViewHead);
-    _lableCinema = cardpack::label(Font::systemFont(14), TextAlignment::Left, Color::white());
-    _lableCinema->setFrame(Rect(15, 20, W - 70, 40));
-    _imageViewHead->addSubview(_lableCinema);
 
     double tableTop = 0;
     if (_myOrderType == 1) {
@@ -70,7 +61,7 @@ void ReceiveRedPacketView::initCtrl()
     }
     if (tableTop > 0) {
         _tableView = TableView::create(Rect(0, tableTop, W, H - tableTop));
-        _tableView->setBackgroundColor(kBackground);
+        _tableView->setBackgroundColor(cardpack::kPanelBackground);
         _tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
         _tableView->setAllowsSelection(false);
         _tableView->setDataSource(self<ReceiveRedPacketView>());
