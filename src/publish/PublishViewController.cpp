@@ -474,12 +474,25 @@ void PublishViewController::selectPicker()
     presentViewController(NavigationController::create(picker), true);
 }
 
-void PublishViewController::imagePickerControllerDidCancel(PkImagePickerController&) { dismissViewController(true); }
+void PublishViewController::dismissPicker(std::function<void()> completion)
+{
+    std::shared_ptr<ViewController> presenter;
+    if (presentedViewController())
+        presenter = shared_from_this();
+    else if (auto nav = navigationController(); nav && nav->presentedViewController())
+        presenter = nav;
+    if (presenter)
+        presenter->dismissViewController(true, std::move(completion));
+    else if (completion)
+        completion();
+}
+
+void PublishViewController::imagePickerControllerDidCancel(PkImagePickerController&) { dismissPicker(); }
 
 void PublishViewController::imagePickerControllerDidSelectAsset(PkImagePickerController&, const std::shared_ptr<PkAssets>&,
                                                                 bool, const std::string&)
 {
-    dismissViewController(true);
+    dismissPicker();
 }
 
 void PublishViewController::imagePickerControllerDidSelectAssets(PkImagePickerController&,
@@ -488,7 +501,7 @@ void PublishViewController::imagePickerControllerDidSelectAssets(PkImagePickerCo
                                                                  const std::string& firslCheck)
 {
     if (picked.empty() && stills.empty()) {
-        dismissViewController(true);
+        dismissPicker();
         return;
     }
     strStillsOrAlumb = firslCheck;
@@ -503,7 +516,7 @@ void PublishViewController::imagePickerControllerDidSelectAssets(PkImagePickerCo
         assets = picked;
     }
     std::weak_ptr<PublishViewController> weak = std::static_pointer_cast<PublishViewController>(shared_from_this());
-    dismissViewController(true, [weak, picked, stills, onlyStills] {
+    dismissPicker([weak, picked, stills, onlyStills] {
         if (auto self = weak.lock())
             self->loadPicks(picked, stills, onlyStills);
     });

@@ -95,6 +95,7 @@ private:
     void showKeyboardImage(const Notification& n);
     void hideKeyboardImage(const Notification& n);
     void setEdgeSwipe(bool enabled);
+    void dismissPicker(std::function<void()> completion = {});
 
     int _movieId = 0;
     std::shared_ptr<TextView> _textTitle, _textViewContent;
