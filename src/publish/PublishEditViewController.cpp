@@ -146,6 +146,7 @@ void PublishEditViewController::viewDidAppear(bool)
 {
     setEdgeSwipe(false);
     setCtrlText(_nSelectImage);
+    _textsShown = true;
 }
 
 void PublishEditViewController::viewWillDisappear(bool)
@@ -194,7 +195,9 @@ bool PublishEditViewController::inputContentLength()
 
 void PublishEditViewController::EScrollerViewDidClicked(int page)
 {
-    if (page == _nSelectImage)
+    // The strip's opening scroll to the chosen page passes the pages before it while the inputs
+    // are still empty: storing then would wipe those pictures' texts.
+    if (!_textsShown || page == _nSelectImage)
         return;
     _textTextAside->resignFirstResponder();
     _textViewContent->resignFirstResponder();

@@ -58,6 +58,7 @@ private:
 
     std::vector<Image> _arrImage;
     int _nSelectImage = 0;
+    bool _textsShown = false;
     std::shared_ptr<ExScrollview> _scrollview;
     std::shared_ptr<View> imageViewBlack;
     std::shared_ptr<Label> _labelStills, _labelAsidePlace, _labelContentPlace, _labelTextCount;
