@@ -3,6 +3,7 @@
 // (375 × 667 points at scale 2), measured once per run.
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -22,6 +23,25 @@ inline double fillSeconds()
         return std::chrono::duration<double>(Clock::now() - t0).count() / n;
     }();
     return seconds;
+}
+
+// The baseline as a benchmark of its own, so that a run lists it beside the others.
+inline void plainFill(benchmark::State& state)
+{
+    QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        img.fill(QColor(++i % 255, 0, 0));
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+// The mean of `count` measured runs as "ms_per_frame" and as "x_fill", its ratio to the baseline.
+inline void report(benchmark::State& state, double totalSeconds, long count)
+{
+    double per = totalSeconds / double(std::max(1L, count));
+    state.counters["ms_per_frame"] = per * 1000;
+    state.counters["x_fill"] = per / fillSeconds();
 }
 
 } // namespace framebaseline

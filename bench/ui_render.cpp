@@ -68,22 +68,9 @@ Scene& scene()
     return s;
 }
 
-void report(benchmark::State& state, double total, long frames)
-{
-    double per = total / double(std::max(1L, frames));
-    state.counters["ms_per_frame"] = per * 1000;
-    state.counters["x_fill"] = per / framebaseline::fillSeconds();
-}
+using framebaseline::report;
 
-void BM_PlainFill(benchmark::State& state)
-{
-    QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
-    int i = 0;
-    for (auto _ : state) {
-        img.fill(QColor(++i % 255, 0, 0));
-        benchmark::DoNotOptimize(img.constBits());
-    }
-}
+void BM_PlainFill(benchmark::State& state) { framebaseline::plainFill(state); }
 
 void BM_FullFrame500Views(benchmark::State& state)
 {

@@ -90,24 +90,14 @@ double peakMegabytes()
 void report(benchmark::State& state, double total, long frames)
 {
     auto& s = scene();
-    double per = total / double(std::max(1L, frames));
-    state.counters["ms_per_frame"] = per * 1000;
-    state.counters["x_fill"] = per / framebaseline::fillSeconds();
+    framebaseline::report(state, total, frames);
     state.counters["cells_built"] = double(s.rows->cellsBuilt);
     state.counters["cells_visible"] = double(s.table->visibleCells().size());
     state.counters["height_calls"] = double(s.rows->heightCalls);
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void BM_PlainFill(benchmark::State& state)
-{
-    QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
-    int i = 0;
-    for (auto _ : state) {
-        img.fill(QColor(++i % 255, 0, 0));
-        benchmark::DoNotOptimize(img.constBits());
-    }
-}
+void BM_PlainFill(benchmark::State& state) { framebaseline::plainFill(state); }
 
 // Offset and tiling: what the table itself costs per frame.
 void BM_ScrollTiling10000Rows(benchmark::State& state)

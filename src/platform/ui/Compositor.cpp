@@ -45,6 +45,9 @@ std::optional<QRect> alignedDeviceRect(const Transform& m, const Rect& r)
     return QRect(ix, iy, int(std::lround(x1)) - ix, int(std::lround(y1)) - iy);
 }
 
+// Set while a tree is painted without the views' drawing caches (main thread only).
+bool gDrawDirect = false;
+
 double cacheScaleFor(const Transform& m)
 {
     double s = std::max(m.scaleX(), m.scaleY());
@@ -246,7 +249,14 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
                 p.fillRect(b.toQt(), bg.toQt());
             }
         }
-        if (v._drawsContent) {
+        if (v._drawsContent && gDrawDirect) {
+            p.save();
+            if (v._clipsToBounds)
+                p.setClipRect(b.toQt(), Qt::IntersectClip);
+            Canvas canvas(p);
+            const_cast<View&>(v).draw(canvas, v.contentDrawingRect());
+            p.restore();
+        } else if (v._drawsContent) {
             Rect area = v.contentDrawingRect();
             double scale = cacheScaleFor(m);
             auto& self = const_cast<View&>(v);
@@ -321,14 +331,20 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
     }
 }
 
-void Compositor::paintTree(const View& view, QPainter& painter, const Transform& toDevice, const QRect& deviceClip)
+void Compositor::paintTree(const View& view, QPainter& painter, const Transform& toDevice, const QRect& deviceClip,
+                           bool useCaches)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (deviceClip.isEmpty())
-        return paintView(view, painter, toDevice, 1.0, nullptr);
-    QRegion r(deviceClip);
-    paintView(view, painter, toDevice, 1.0, &r);
+    const bool wasDirect = gDrawDirect;
+    gDrawDirect = !useCaches;
+    if (deviceClip.isEmpty()) {
+        paintView(view, painter, toDevice, 1.0, nullptr);
+    } else {
+        QRegion r(deviceClip);
+        paintView(view, painter, toDevice, 1.0, &r);
+    }
+    gDrawDirect = wasDirect;
 }
 
 void Compositor::paintStatusBar(QPainter& p, double scale)

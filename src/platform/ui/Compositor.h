@@ -26,8 +26,11 @@ public:
     const QImage& image() const { return _screen; }
 
     // Paints a view's subtree into `painter`, whose transform maps the view's bounds coordinates
-    // to device pixels; `deviceClip` limits the work (empty: everything).
-    static void paintTree(const View& view, QPainter& painter, const Transform& toDevice, const QRect& deviceClip);
+    // to device pixels; `deviceClip` limits the work (empty: everything). Without `useCaches`
+    // each view draws straight onto the painter and the caches kept for the screen stay as
+    // they are (small pictures of large trees).
+    static void paintTree(const View& view, QPainter& painter, const Transform& toDevice, const QRect& deviceClip,
+                          bool useCaches = true);
 
     // Views whose draw() ran in the last render, for benchmarks and tests.
     int lastDrawCount() const { return _drawCount; }

@@ -889,7 +889,7 @@ Image View::snapshot(double scale) const
     return ctx.image();
 }
 
-void View::renderInto(Canvas& canvas) const
+void View::renderInto(Canvas& canvas, bool useCaches) const
 {
     QPainter& p = canvas.painter();
     Transform device = Transform::makeTranslation(-_bounds.x(), -_bounds.y());
@@ -897,7 +897,7 @@ void View::renderInto(Canvas& canvas) const
     Transform base{qt.m11(), qt.m12(), qt.m21(), qt.m22(), qt.dx(), qt.dy()};
     p.save();
     // Rendered without the view's own transform and position, with its alpha.
-    Compositor::paintTree(*this, p, device.concat(base), QRect());
+    Compositor::paintTree(*this, p, device.concat(base), QRect(), useCaches);
     p.restore();
 }
 

@@ -188,7 +188,9 @@ public:
     // The view and its subviews as a picture (bounds size, at `scale`, 0 = the screen's).
     Image snapshot(double scale = 0) const;
     // Draws the view's subtree into `canvas` with the view's top-left at the canvas origin.
-    void renderInto(Canvas& canvas) const;
+    // Without `useCaches` the views draw straight onto the canvas and leave the drawings cached
+    // for the screen alone: cheaper for a picture much smaller than the views.
+    void renderInto(Canvas& canvas, bool useCaches = true) const;
 
     // --- Coordinates ----------------------------------------------------------------------
     // Between this view's bounds coordinates and another view's (window coordinates when null).

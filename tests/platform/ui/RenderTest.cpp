@@ -3,6 +3,7 @@
 #include "../../support/TestEnvironment.h"
 #include "../../support/ui/UiTest.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/VisualEffectView.h"
@@ -178,6 +179,30 @@ TEST(Rendering, SnapshotOfAViewAndScreenshotFile)
     QImage back(QString::fromStdString(path));
     EXPECT_EQ(back.size(), QSize(750, 1334));
     EXPECT_TRUE(near(back.pixelColor(210, 210), QColor(255, 0, 0)));
+}
+
+TEST(Rendering, SmallPictureWithoutTheScreenCaches)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    auto area = View::create({0, 100, 300, 300});
+    root->addSubview(area);
+    for (int i = 0; i < 10; ++i) {
+        auto l = Label::create({0, i * 30.0, 300, 24});
+        l->setText("第" + std::to_string(i) + "排");
+        l->setBackgroundColor(Color::rgb(0, 0, 255));
+        area->addSubview(l);
+    }
+    render();
+    ImageContext small({30, 30}, false, 2);
+    small.canvas().scale(0.1, 0.1);
+    area->renderInto(small.canvas(), false);
+    EXPECT_TRUE(near(small.image().qimage().pixelColor(30, 2), QColor(0, 0, 255)));
+    render();
+    EXPECT_EQ(Compositor::shared().lastPaintedViewCount(), 0) << "the screen's drawings were left alone";
+    area->invalidateOnScreen();
+    render();
+    EXPECT_EQ(Compositor::shared().lastDrawCount(), 0) << "no label had to draw again";
 }
 
 TEST(Rendering, StatusBarFollowsTheTopScreen)

@@ -15,6 +15,11 @@ std::shared_ptr<Backend> makeTestBackend(std::function<void(const std::string&)>
 // Makes the backend the transport's fallback.
 void attach(FakeTransport& transport, std::shared_ptr<Backend> backend);
 
+// The seat-map reply ("/showtime/OnlineSeatsByShowtimeId") of the first showtime on sale in a
+// cinema's hall, asked of the backend directly, for tests and benchmarks that draw a real hall;
+// null when the hall has none.
+Json seatMapOfHall(Backend& backend, int cinemaId, const std::string& hallName);
+
 // The conversions, for tests that call the backend directly.
 Request toBackendRequest(const HttpRequest& request);
 FakeReply toFakeReply(const Reply& reply, const HttpRequest& request);
