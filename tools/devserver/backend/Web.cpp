@@ -28,6 +28,15 @@ Reply Backend::Impl::articlePublish(const Request& req, const std::string& base)
     User* u = userById(s->second.userId);
     if (!u)
         return fail(403, "请先登录");
+    // A repeated attempt of an article already accepted (its answer was lost) publishes nothing.
+    const std::string key = header(req, "idempotency-key");
+    const std::string keyOfUser = std::to_string(u->id) + ":" + key;
+    if (!key.empty()) {
+        if (auto seen = publishKeys.find(keyOfUser); seen != publishKeys.end()) {
+            log("article " + std::to_string(seen->second) + " already published under this key");
+            return jsonReply({ { "h", { { "s", 200 }, { "m", "发布成功" }, { "c", "" } } }, { "b", { { "article_id", seen->second } } } });
+        }
+    }
     // Parts by name, each in the order sent.
     std::map<std::string, std::vector<std::string>> parts;
     for (const auto& p : req.parts)
@@ -62,6 +71,8 @@ Reply Backend::Impl::articlePublish(const Request& req, const std::string& base)
     articles[id] = { { "id", id }, { "title", title }, { "abstract", body.substr(0, std::min<size_t>(body.size(), 90)) },
                      { "authorId", u->id }, { "movieId", movieId }, { "cinemaId", 0 }, { "publishedAt", now() },
                      { "paragraphs", paragraphs }, { "like_count", 0 } };
+    if (!key.empty())
+        publishKeys[keyOfUser] = id;
     log("article " + std::to_string(id) + " published by " + std::to_string(u->id));
     return jsonReply({ { "h", { { "s", 200 }, { "m", "发布成功" }, { "c", "" } } }, { "b", { { "article_id", id } } } });
 }
