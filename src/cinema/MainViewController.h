@@ -20,6 +20,9 @@ public:
     StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
 
     std::shared_ptr<Window> window;
+    // Set by the registration screen after a sign-in with a default cinema; not read here.
+    bool isRoot = false;
+    void setIsRoot(bool root) { isRoot = root; }
     const std::shared_ptr<Label>& cinemaNameLabel() const { return _cinemaNameLabel; }
 
 private:

@@ -1,0 +1,67 @@
+#include "AccountFrameViewController.h"
+
+#include "ExView/HudOverlayView.h"
+#include "platform/foundation/Device.h"
+
+void AccountFrameViewController::touchesEnded(const TouchSet&, const Event&) { HideKeyboard(); }
+
+std::shared_ptr<View> AccountFrameViewController::buildFrame(const FrameSpec& spec)
+{
+    BaseViewController::viewDidLoad();
+    const double W = Device::current().screenWidth();
+    if (spec.translucent)
+        view()->setBackgroundColor(Color::rgb(26, 29, 36, 0.9));
+    std::function<void()> answered;
+    if (spec.loadingBox) {
+        HudOverlayView::showDefaultLoadingAlertOnView(view(), "加载中...", false, false);
+        std::weak_ptr<View> weak = view();
+        answered = [weak] {
+            if (auto v = weak.lock())
+                HudOverlayView::hideAlertFromView(v, true);
+        };
+    }
+    account::addBackground(view(), spec.configKey, answered);
+    // The background must not cover the HUD shown before it.
+    if (auto hud = view()->viewWithTag(HudOverlayView::kOverlayTag))
+        view()->bringSubviewToFront(hud);
+
+    auto panel = View::create(Rect(15, spec.panelTop, W - 30, spec.panelHeight));
+    panel->setCornerRadius(2.5);
+    panel->setBackgroundColor(Color::clear());
+    for (double y : spec.lines)
+        panel->addSubview(account::makeHairline(Rect(0, y, W - 30, spec.hairline)));
+    view()->addSubview(panel);
+    return panel;
+}
+
+std::shared_ptr<RippleButton> AccountFrameViewController::addConfirmButton(const std::string& title, double y,
+                                                                           const Color& background,
+                                                                           std::function<void()> action)
+{
+    const double W = Device::current().screenWidth();
+    auto button = account::makeFormButton(Rect(15, y, W - 30, 40), title, background);
+    button->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
+    view()->addSubview(button);
+    return button;
+}
+
+void AccountFrameViewController::addBackButton(std::function<void()> action)
+{
+    const double H = Device::current().screenHeight();
+    auto back = Button::create(Rect(10, H - 63, 53, 53));
+    back->setImage(Image::named("btn_toback.png"));
+    back->setImage(Image::named("btn_toback_selected.png"), ControlState::Highlighted);
+    back->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
+    view()->addSubview(back);
+}
+
+std::shared_ptr<ExUITextView> AccountFrameViewController::addField(const std::shared_ptr<View>& panel,
+                                                                   const Rect& frame, const std::string& placeholder,
+                                                                   KeyboardType keyboard, bool secure, long cap,
+                                                                   const std::string& capTip)
+{
+    auto field = account::AccountFormRules::makeField(frame, placeholder, keyboard, secure);
+    panel->addSubview(field);
+    _form->addField(field, cap, capTip, false);
+    return field;
+}
