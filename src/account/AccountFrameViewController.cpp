@@ -1,7 +1,10 @@
 #include "AccountFrameViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "core/Tool.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Text.h"
+#include "services/ServicesUser.h"
 
 void AccountFrameViewController::touchesEnded(const TouchSet&, const Event&) { HideKeyboard(); }
 
@@ -64,4 +67,27 @@ std::shared_ptr<ExUITextView> AccountFrameViewController::addField(const std::sh
     panel->addSubview(field);
     _form->addField(field, cap, capTip, false);
     return field;
+}
+
+void AccountFrameViewController::sendSmsCode(const std::string& mobile, const std::string& reason,
+                                             const std::shared_ptr<CountdownButton>& button)
+{
+    if (ns::length(mobile) != 11 || !Tool::validateTel(mobile)) {
+        Tool::showWarningTip("请输入正确的手机号", 2);
+        return;
+    }
+    std::weak_ptr<CountdownButton> weak = button;
+    ServicesUser::sendSms(
+        mobile, reason, "",
+        [weak](std::shared_ptr<SendSmsModel> reply) {
+            if (!reply)
+                return;
+            if (reply->respStatus != 1) {
+                Tool::showWarningTip(reply->respMsg.value_or(""), 1);
+                return;
+            }
+            if (auto b = weak.lock())
+                account::startCountdown(*b);
+        },
+        [](const std::shared_ptr<HttpTask>&, const Error& error) { Tool::showWarningTip(error.message(), 1); });
 }

@@ -35,6 +35,11 @@ protected:
     std::shared_ptr<ExUITextView> addField(const std::shared_ptr<View>& panel, const Rect& frame,
                                            const std::string& placeholder, KeyboardType keyboard, bool secure,
                                            long cap, const std::string& capTip);
+    // The code request of reset and mobile change: a number of 11 characters accepted by
+    // Tool::validateTel (else a 2 s tip), then an SMS for `reason`; a sent code starts the
+    // button's count-down, a refusal or failure shows its text for 1 s.
+    static void sendSmsCode(const std::string& mobile, const std::string& reason,
+                            const std::shared_ptr<CountdownButton>& button);
     // A weakly held action of this screen for a control.
     template <class T>
     std::function<void()> weakAction(void (T::*fn)())

@@ -9,7 +9,6 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
-#include "services/ServicesUser.h"
 
 void FindPasswordViewController::viewDidLoad()
 {
@@ -45,25 +44,7 @@ void FindPasswordViewController::viewDidLoad()
 
 void FindPasswordViewController::getCheckCode()
 {
-    const std::string mobile = _textUserName->myTextField()->text();
-    if (ns::length(mobile) != 11 || !Tool::validateTel(mobile)) {
-        Tool::showWarningTip("请输入正确的手机号", 2);
-        return;
-    }
-    std::weak_ptr<CountdownButton> button = _btnCode;
-    ServicesUser::sendSms(
-        mobile, "RESETPASSWD", "",
-        [button](std::shared_ptr<SendSmsModel> reply) {
-            if (!reply)
-                return;
-            if (reply->respStatus != 1) {
-                Tool::showWarningTip(reply->respMsg.value_or(""), 1);
-                return;
-            }
-            if (auto b = button.lock())
-                account::startCountdown(*b);
-        },
-        [](const std::shared_ptr<HttpTask>&, const Error& error) { Tool::showWarningTip(error.message(), 1); });
+    sendSmsCode(_textUserName->myTextField()->text(), "RESETPASSWD", _btnCode);
 }
 
 void FindPasswordViewController::restPwdSubmit()
