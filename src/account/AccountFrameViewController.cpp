@@ -8,14 +8,14 @@
 
 void AccountFrameViewController::touchesEnded(const TouchSet&, const Event&) { HideKeyboard(); }
 
-std::shared_ptr<View> AccountFrameViewController::buildFrame(const FrameSpec& spec)
+std::shared_ptr<View> AccountFrameViewController::buildFrame(const FrameLayout& frame)
 {
     BaseViewController::viewDidLoad();
     const double W = Device::current().screenWidth();
-    if (spec.translucent)
+    if (frame.translucent)
         view()->setBackgroundColor(Color::rgb(26, 29, 36, 0.9));
     std::function<void()> answered;
-    if (spec.loadingBox) {
+    if (frame.loadingBox) {
         HudOverlayView::showDefaultLoadingAlertOnView(view(), "加载中...", false, false);
         std::weak_ptr<View> weak = view();
         answered = [weak] {
@@ -23,16 +23,16 @@ std::shared_ptr<View> AccountFrameViewController::buildFrame(const FrameSpec& sp
                 HudOverlayView::hideAlertFromView(v, true);
         };
     }
-    account::addBackground(view(), spec.configKey, answered);
+    account::addBackground(view(), frame.configKey, answered);
     // The background must not cover the HUD shown before it.
     if (auto hud = view()->viewWithTag(HudOverlayView::kOverlayTag))
         view()->bringSubviewToFront(hud);
 
-    auto panel = View::create(Rect(15, spec.panelTop, W - 30, spec.panelHeight));
+    auto panel = View::create(Rect(15, frame.panelTop, W - 30, frame.panelHeight));
     panel->setCornerRadius(2.5);
     panel->setBackgroundColor(Color::clear());
-    for (double y : spec.lines)
-        panel->addSubview(account::makeHairline(Rect(0, y, W - 30, spec.hairline)));
+    for (double y : frame.lines)
+        panel->addSubview(account::makeHairline(Rect(0, y, W - 30, frame.hairline)));
     view()->addSubview(panel);
     return panel;
 }

@@ -17,7 +17,7 @@ public:
     void HideKeyboard() { _form->HideKeyboard(); }
 
 protected:
-    struct FrameSpec {
+    struct FrameLayout {
         std::string configKey;
         bool translucent = false;  // the view at alpha 0.9 instead of opaque
         bool loadingBox = false;   // "加载中..." until the configuration has answered
@@ -27,7 +27,7 @@ protected:
         std::vector<double> lines;
     };
     // Runs the base screen's set-up, builds the background and the panel, and returns the panel.
-    std::shared_ptr<View> buildFrame(const FrameSpec& spec);
+    std::shared_ptr<View> buildFrame(const FrameLayout& frame);
     std::shared_ptr<RippleButton> addConfirmButton(const std::string& title, double y, const Color& background,
                                                    std::function<void()> action);
     void addBackButton(std::function<void()> action);
