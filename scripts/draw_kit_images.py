@@ -165,9 +165,8 @@ def lzw_encode(indices, min_code_size):
     return bytes(data)
 
 
-def loading_gif():
-    # 60 × 60, eight frames of a ring of dots whose bright dot goes round, 0.1 s each, looping.
-    w = h = 60
+def loading_gif(name="Loading.gif", w=60, h=60):
+    # Eight frames of a ring of dots whose bright dot goes round, 0.1 s each, looping.
     palette = [(43, 46, 54), (90, 94, 104), (140, 145, 155), (200, 204, 210), (147, 214, 41)]
     palette += [(0, 0, 0)] * (8 - len(palette))
     frames = []
@@ -175,7 +174,7 @@ def loading_gif():
         pixels = [0] * (w * h)
         for i in range(8):
             a = 2 * math.pi * i / 8 - math.pi / 2
-            cx, cy = 30 + 18 * math.cos(a), 30 + 18 * math.sin(a)
+            cx, cy = w / 2 + 18 * math.cos(a), h / 2 + 18 * math.sin(a)
             age = (f - i) % 8
             colour = 4 if age == 0 else 3 if age == 1 else 2 if age == 2 else 1
             r = 5 if age == 0 else 4
@@ -199,8 +198,161 @@ def loading_gif():
             out += bytes([len(block)]) + block
         out += b"\x00"
     out += b"\x3B"
-    with open(os.path.join(OUT, "Loading.gif"), "wb") as f:
+    with open(os.path.join(OUT, name), "wb") as f:
         f.write(out)
+
+
+# ---- The home: floating buttons, carousel buttons and hearts, the intro, tips and hints ----
+
+RED = "#F0506E"
+
+
+def home_buttons():
+    def round_button(name, glyph, pressed):
+        fill = "#000000" if pressed else "#1A1D24"
+        op = "0.85" if pressed else "0.55"
+        svg(name, 53, 53, f'<circle cx="26.5" cy="26.5" r="24" fill="{fill}" fill-opacity="{op}" '
+            f'stroke="white" stroke-opacity="0.8" stroke-width="1.5"/>{glyph}')
+    scan = ('<path d="M17 23 V17 H23 M30 17 H36 V23 M36 30 V36 H30 M23 36 H17 V30" fill="none" stroke="white" '
+            'stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>'
+            '<path d="M19 26.5 H34" stroke="' + GREEN + '" stroke-width="2" stroke-linecap="round"/>')
+    head = ('<circle cx="26.5" cy="21.5" r="5.5" fill="none" stroke="white" stroke-width="2.2"/>'
+            '<path d="M16.5 36 C17.5 29.5 21.5 27.5 26.5 27.5 C31.5 27.5 35.5 29.5 36.5 36" fill="none" '
+            'stroke="white" stroke-width="2.2" stroke-linecap="round"/>')
+    card = ('<rect x="15" y="19" width="23" height="16" rx="2.5" fill="none" stroke="white" stroke-width="2"/>'
+            '<path d="M15 24 H38" stroke="white" stroke-width="2"/>'
+            '<path d="M19 30.5 H25" stroke="#F5C542" stroke-width="2" stroke-linecap="round"/>')
+    skip = ('<path d="M18 19 L26 26.5 L18 34 M27 19 L35 26.5 L27 34" fill="none" stroke="white" stroke-width="2.4" '
+            'stroke-linecap="round" stroke-linejoin="round"/>')
+    for base, glyph in (("btn_scan", scan), ("btn_head", head), ("btn_card", card), ("btn_skip", skip)):
+        round_button(base, glyph, False)
+        round_button(base + "_selected", glyph, True)
+    # The carousel's buttons: 146 × 40, their right 20 points beyond the screen's edge.
+    svg("btn_buy", 146, 40, f'<rect width="146" height="40" rx="16" fill="{GREEN}"/>'
+        '<path d="M14 13 H34 V17 A3 3 0 0 0 34 23 V27 H14 V23 A3 3 0 0 0 14 17 Z" fill="white" fill-opacity="0.9"/>')
+    svg("btn_want", 146, 40, '<rect x="0.75" y="0.75" width="144.5" height="38.5" rx="19.25" fill="#000000" '
+        'fill-opacity="0.45" stroke="white" stroke-opacity="0.85" stroke-width="1.5"/>')
+    svg("btn_want_p", 146, 40, f'<rect width="146" height="40" rx="20" fill="{RED}" fill-opacity="0.92"/>')
+
+
+HEART = "M15.5 26 C7 19.5 4 15.5 4 11.5 C4 8 6.6 5.5 9.8 5.5 C12.2 5.5 14.2 6.8 15.5 8.8 C16.8 6.8 18.8 5.5 21.2 5.5 C24.4 5.5 27 8 27 11.5 C27 15.5 24 19.5 15.5 26 Z"
+
+
+def hearts():
+    def heart(name, scale, fill, fill_opacity, ring=0.0, crack=0.0):
+        t = 15.5 * (1 - scale)
+        body = (f'<g transform="translate({t:.2f} {t:.2f}) scale({scale:.3f})"><path d="{HEART}" fill="{fill}" '
+                f'fill-opacity="{fill_opacity:.2f}" stroke="white" stroke-width="{1.6 / scale:.2f}" stroke-linejoin="round"/></g>')
+        if ring:
+            body += (f'<circle cx="15.5" cy="15.5" r="{8 + 7 * ring:.2f}" fill="none" stroke="{RED}" '
+                     f'stroke-opacity="{1 - ring:.2f}" stroke-width="{2.5 * (1 - ring) + 0.3:.2f}"/>')
+        if crack:
+            body += (f'<path d="M15.5 8.8 L13.5 13 L17 16 L14.5 21" fill="none" stroke="#1A1D24" '
+                     f'stroke-width="{1.8 * crack:.2f}" stroke-linecap="round" stroke-linejoin="round"/>')
+        svg(name, 31, 31, body)
+    heart("like1", 1.0, "white", 0.0)
+    # Marking: the heart shrinks, fills red and bursts out with a ring (frames 2 to 8).
+    for i, (scale, ring) in enumerate([(0.6, 0.0), (0.75, 0.15), (0.95, 0.3), (1.15, 0.5), (1.08, 0.7), (1.0, 0.85)], 2):
+        heart(f"like{i}", scale, RED, 1.0, ring)
+    heart("like8", 1.0, RED, 1.0)
+    # Un-marking: the red heart cracks, fades and shrinks back to the outline (frames 2 to 12).
+    for i in range(2, 13):
+        k = (i - 2) / 10
+        heart(f"unlike{i}", 1.0 - 0.25 * math.sin(math.pi * k), RED, 1.0 - k, 0.0, min(1.0, 2.5 * k) * (1 - k))
+
+
+def activity_hint():
+    # A small burst at the activity button's corner: rays that grow and fade in turn.
+    for f in range(4):
+        parts = ['<circle cx="10" cy="10" r="3" fill="#F5C542"/>']
+        for i in range(8):
+            a = 2 * math.pi * i / 8 + f * math.pi / 16
+            grow = ((i + f) % 4) / 3
+            r1, r2 = 4.5, 5.5 + 3.5 * grow
+            parts.append(f'<line x1="{10 + r1 * math.cos(a):.2f}" y1="{10 + r1 * math.sin(a):.2f}" '
+                         f'x2="{10 + r2 * math.cos(a):.2f}" y2="{10 + r2 * math.sin(a):.2f}" stroke="#F5C542" '
+                         f'stroke-width="1.4" stroke-linecap="round" stroke-opacity="{1 - 0.6 * grow:.2f}"/>')
+        svg(f"ActivityCenterLine{f}", 20, 20, "".join(parts))
+
+
+def diamonds():
+    # The VIP button's diamond with a glint running over its facets, 27 frames over 1.5 s (plain
+    # shapes only: the renderer reads SVG Tiny, which has no clipping).
+    facets = ["M17 21 L21.5 16 L24.5 21 Z", "M21.5 16 L31.5 16 L28.5 21 L24.5 21 Z", "M31.5 16 L36 21 L28.5 21 Z",
+              "M17 21 L24.5 21 L26.5 35 Z", "M24.5 21 L28.5 21 L26.5 35 Z", "M28.5 21 L36 21 L26.5 35 Z"]
+    for f in range(1, 28):
+        lit = (f - 1) / 26 * 7 - 0.5
+        parts = []
+        for i, d in enumerate(facets):
+            glow = max(0.0, 1 - abs(i - lit))
+            shade = "#BDEBFF" if i in (1, 4) else "#8FD8FF"
+            parts.append(f'<path d="{d}" fill="{shade}"/>')
+            if glow:
+                parts.append(f'<path d="{d}" fill="white" fill-opacity="{0.8 * glow:.2f}"/>')
+        parts.append('<path d="M17 21 L21.5 16 H31.5 L36 21 L26.5 35 Z M17 21 H36" fill="none" stroke="white" '
+                     'stroke-width="1.3" stroke-linejoin="round"/>')
+        if 18 <= f <= 24:
+            k = 1 - abs(f - 21) / 4
+            parts.append(f'<path d="M38 {13 - 3 * k:.2f} L39 {15 - k:.2f} L{41 + 2 * k:.2f} 16 L39 {17 + k:.2f} '
+                         f'L38 {19 + 3 * k:.2f} L37 {17 + k:.2f} L{35 - 2 * k:.2f} 16 L37 {15 - k:.2f} Z" fill="white"/>')
+        svg(f"image_Diamond{f}", 53, 53, "".join(parts))
+
+
+def scroll_tip():
+    # The swipe hint: a pill with its text, and over it a finger mark sliding left with chevrons
+    # that light up in turn (50 frames over 2.6 s).
+    svg("pic_huadongtishi", 175, 30, '<rect width="175" height="30" rx="15" fill="#000000" fill-opacity="0.55"/>'
+        '<text x="108" y="19.5" font-family="Noto Sans CJK SC" font-size="12" fill="white" text-anchor="middle">'
+        '左右滑动切换影片</text>')
+    for f in range(1, 51):
+        t = (f - 1) / 49
+        x = 52 - 36 * t
+        parts = []
+        for i in range(3):
+            cx = 20 + i * 9
+            lit = 1.0 if int(t * 6) % 3 == 2 - i else 0.3
+            parts.append(f'<path d="M{cx + 3} 10 L{cx - 2} 15 L{cx + 3} 20" fill="none" stroke="white" '
+                         f'stroke-opacity="{lit}" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
+        parts.append(f'<circle cx="{x:.1f}" cy="15" r="6" fill="white" fill-opacity="{0.9 - 0.5 * t:.2f}"/>')
+        svg(f"ScrollTipImg{f}", 175, 30, "".join(parts))
+
+
+def home_pictures():
+    svg("movie_index_mask", 375, 667,
+        '<defs><linearGradient id="m" x1="0" x2="0" y1="0" y2="1">'
+        '<stop offset="0" stop-color="#000" stop-opacity="0.35"/><stop offset="0.25" stop-color="#000" stop-opacity="0"/>'
+        '<stop offset="0.5" stop-color="#000" stop-opacity="0.05"/><stop offset="1" stop-color="#000" stop-opacity="0.85"/>'
+        '</linearGradient></defs><rect width="375" height="667" fill="url(#m)"/>')
+    svg("movie_arrow_up", 11.5, 13, '<path d="M1.5 8 L5.75 2 L10 8 M5.75 2 V12" fill="none" stroke="white" '
+        'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("ImageNull_750x1136", 375, 568, '<rect width="375" height="568" fill="#23262E"/>'
+        '<rect x="147.5" y="244" width="80" height="60" rx="6" fill="none" stroke="#4A4E58" stroke-width="4"/>'
+        '<path d="M147.5 262 H227.5 M167.5 244 L160 262 M187.5 244 L180 262 M207.5 244 L200 262" stroke="#4A4E58" '
+        'stroke-width="3"/><text x="187.5" y="336" font-family="Noto Sans CJK SC" font-size="14" fill="#6B6F7A" '
+        'text-anchor="middle">海报加载失败</text>')
+    svg("AddCinemaTips", 127, 94, '<path d="M63.5 4 L56 16 H60.5 V34 H66.5 V16 H71 Z" fill="white"/>'
+        '<rect x="4" y="44" width="119" height="44" rx="10" fill="none" stroke="white" stroke-width="1.5" '
+        'stroke-dasharray="5 4"/><text x="63.5" y="63" font-family="Noto Sans CJK SC" font-size="13" fill="white" '
+        'text-anchor="middle">点击这里</text><text x="63.5" y="80" font-family="Noto Sans CJK SC" font-size="13" '
+        'fill="white" text-anchor="middle">添加常去影院</text>')
+    svg("Location", 15, 15, '<path d="M7.5 14 C4 9.8 2.5 7.4 2.5 5.5 A5 5 0 0 1 12.5 5.5 C12.5 7.4 11 9.8 7.5 14 Z" '
+        'fill="none" stroke="#ACACAC" stroke-width="1.3"/><circle cx="7.5" cy="5.6" r="1.8" fill="#ACACAC"/>')
+    svg("btn_czmg", 41, 41, '<circle cx="20.5" cy="20.5" r="20.5" fill="#2B2E36"/>'
+        '<circle cx="16" cy="18" r="7" fill="#F5C542"/><path d="M27 12 A8.5 8.5 0 1 0 30 27 A7 7 0 1 1 27 12 Z" '
+        'fill="#DCE3F0"/><text x="20.5" y="36" font-family="Noto Sans CJK SC" font-size="7" fill="white" '
+        'text-anchor="middle">晨钟暮鼓</text>')
+    svg("image_recommend_collapse", 41, 41, '<circle cx="20.5" cy="20.5" r="20.5" fill="#1A1D24"/>'
+        '<path d="M13 17 L20.5 24.5 L28 17" fill="none" stroke="white" stroke-width="2.4" stroke-linecap="round" '
+        'stroke-linejoin="round"/>')
+    for name, colour, glyph in (("image_recommend_morning_logo_default", "#F5C542", '<circle cx="20.5" cy="20.5" r="8" fill="#F5C542"/>'),
+                                ("image_recommend_night_logo_default", "#DCE3F0",
+                                 '<path d="M24 12 A9 9 0 1 0 29 26 A7.5 7.5 0 1 1 24 12 Z" fill="#DCE3F0"/>')):
+        svg(name, 41, 41, f'<circle cx="20.5" cy="20.5" r="20.5" fill="#2B2E36"/>{glyph}')
+    avatar = ('<circle cx="20.5" cy="20.5" r="20.5" fill="#3A3E48"/><circle cx="20.5" cy="16" r="6.5" fill="#8A8F9A"/>'
+              '<path d="M8.5 34 C10 26.5 14.5 24 20.5 24 C26.5 24 31 26.5 32.5 34 Z" fill="#8A8F9A"/>')
+    svg("image_user_logo_default", 41, 41, avatar)
+    svg("UndefinedHeadImg", 41, 41, avatar)
+    loading_gif("Loading_1.gif", 90, 90)
 
 
 if __name__ == "__main__":
@@ -212,3 +364,9 @@ if __name__ == "__main__":
     scan_marks()
     pull_refresh_arrow()
     loading_gif()
+    home_buttons()
+    hearts()
+    activity_hint()
+    diamonds()
+    scroll_tip()
+    home_pictures()

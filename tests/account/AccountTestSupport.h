@@ -3,8 +3,10 @@
 // on the home screen's navigation, fields are typed into through the keyboard path, and
 // requests and replies are read from the fake transport.
 #include "../app/AppTestSupport.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "../support/app/AppHarness.h"
 #include "ExView/ExUITextView.h"
+#include "cinema/MainViewController.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "fake/FakeServer.h"
@@ -27,7 +29,20 @@ inline const std::vector<std::string> kSignInNotes = { "notifition_updateRecomme
 
 class AccountTest : public ::testing::Test {
 protected:
-    void SetUp() override { app.launch(); }
+    // A guest who picked a cinema.
+    void SetUp() override
+    {
+        Config::saveNotLoginCinemaId("101");
+        app.launch();
+        // The home answers a sign-in by reloading its cinema, whose intro returns the navigation
+        // to the root; its own tests cover that. Here only the account screens move the stack.
+        if (auto home = std::dynamic_pointer_cast<MainViewController>(app.navigation()->viewControllers().front()))
+            NotificationCenter::defaultCenter().removeObserver(home.get());
+        app.advance(4); // the cinema's intro has counted down and closed
+        // A guest's start may have asked for a sign-in already: each test opens its own screens.
+        app.navigation()->popToRootViewController(false);
+        app.runUntilIdle();
+    }
 
     // Pushes the screen without animation on the home screen's navigation (or over `below`).
     template <class T>

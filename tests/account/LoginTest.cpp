@@ -150,6 +150,7 @@ TEST_F(Login, PlatformCredentialSignsInWithoutNameOrFlag)
     script("/api/thirdPartyLogin/checkThirdLoginData",
            { { "respStatus", 1 }, { "respMsg", "登录成功" }, { "credential", "cred-wx" }, { "userId", "10002" } });
     apptest::NotificationLog notes(accounttest::kSignInNotes);
+    Config::saveMemberFlag("NO");
     auto login = openLogin();
     login->thirdLoginSucceed("token-1", "union-1", 1, 1);
     EXPECT_TRUE(shows("授权登录中"));

@@ -1,5 +1,6 @@
 // The built app, run headless as its own process against the dev server's HTTP front door on a
-// loopback address of its own, draws the home screen of the cinema stored in its settings.
+// loopback address of its own, draws the home screen of the cinema stored in its settings: its
+// name as the title over the cinema's films.
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -30,11 +31,11 @@ struct Ink {
     int maxX = -1;
 };
 
-Ink inkIn(const QImage& img, int top, int bottom)
+Ink inkIn(const QImage& img, int top, int bottom, int left = 0, int right = 1 << 30)
 {
     Ink ink;
     for (int y = std::max(0, top); y < std::min(img.height(), bottom); ++y)
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = std::max(0, left); x < std::min(img.width(), right); ++x) {
             QColor c = img.pixelColor(x, y);
             if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
                 ++ink.count;
@@ -47,7 +48,7 @@ Ink inkIn(const QImage& img, int top, int bottom)
 
 } // namespace
 
-TEST(HeadlessApp, DrawsTheStoredCinemaNameAgainstTheDevServer)
+TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
 {
     // A loopback address of this run's own, so parallel runs do not meet on one port; each test
     // that starts a dev server keeps to its own block (80-139 here).
@@ -90,15 +91,10 @@ TEST(HeadlessApp, DrawsTheStoredCinemaNameAgainstTheDevServer)
     QImage img(shot);
     ASSERT_FALSE(img.isNull());
     ASSERT_EQ(img.size(), QSize(750, 1334));
-    // The home's dark background, not a blank picture.
-    EXPECT_EQ(img.pixelColor(10, 10), QColor(26, 29, 36));
-    // The name drawn across the middle: white ink wider than the loading line would be.
-    const int mid = img.height() / 2;
-    Ink ink = inkIn(img, mid - 40, mid + 40);
+    // The cinema's name as the home's title, drawn centred across the top (50 points down,
+    // between the corner buttons).
+    Ink ink = inkIn(img, 96, 140, 140, 610);
     EXPECT_GT(ink.count, 500);
-    EXPECT_GT(ink.maxX - ink.minX, 2 * 160);
+    EXPECT_GT(ink.maxX - ink.minX, 2 * 120);
     EXPECT_LT(std::abs((ink.minX + ink.maxX) / 2 - img.width() / 2), 20);
-    // Nothing else drawn in white above or below.
-    EXPECT_EQ(inkIn(img, 0, mid - 60).count, 0);
-    EXPECT_EQ(inkIn(img, mid + 60, img.height()).count, 0);
 }

@@ -7,6 +7,7 @@
 #include "core/Tool.h"
 #include "core/sqlDatabase.h"
 #include "platform/foundation/AppKeys.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/PushService.h"
@@ -45,6 +46,7 @@ std::vector<std::string> withoutPushTraffic(std::vector<std::string> paths)
 TEST(AppLaunch, WithoutCredentialTheHomeComesAtOnceWithoutKeepalive)
 {
     AppHarness app;
+    Config::saveUserCinemaId(std::string("101"));
     Config::saveUserCinemaName(std::string("星光影城（东直门店）"));
     app.launch(false);
 
@@ -55,9 +57,9 @@ TEST(AppLaunch, WithoutCredentialTheHomeComesAtOnceWithoutKeepalive)
     ASSERT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<MainViewController>(nav->topViewController()));
     EXPECT_TRUE(app.window()->isKeyWindow());
-    // Only the version check's HUD, over the window.
+    // One HUD: the home's loading box came first, so the version check's was refused.
     EXPECT_EQ(hudCount(app.window()), 1);
-    EXPECT_EQ(app.window()->subviews().back()->tag(), kHudTag);
+    EXPECT_EQ(hudCount(nav->topViewController()->view()), 1);
 
     app.runUntilIdle();
     app.advance(1);
@@ -153,6 +155,12 @@ TEST(AppLaunch, RegistersLibrariesAndResetsSharedState)
     ZQAppState::shared().nGoHomeCount = 7;
     ZQAppState::shared()._arrayImage.push_back(Image());
     Config::saveEveryPull(std::string("NO"));
+    std::vector<bool> statusBarStates;
+    auto observer = std::make_shared<int>(0);
+    NotificationCenter::defaultCenter().addObserver(observer, Application::StatusBarDidChangeNotification,
+                                                    [&](const Notification&) {
+                                                        statusBarStates.push_back(Application::shared().isStatusBarHidden());
+                                                    });
     app.launch();
 
     auto d = app.delegate();
@@ -169,7 +177,8 @@ TEST(AppLaunch, RegistersLibrariesAndResetsSharedState)
     EXPECT_TRUE(PushService::isStarted());
     EXPECT_TRUE(Application::shared().isRegisteredForRemoteNotifications());
     EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
-    EXPECT_TRUE(Application::shared().isStatusBarHidden());
+    // The launch hid the status bar (the home shows it again when it folds its topic overlay).
+    EXPECT_NE(std::find(statusBarStates.begin(), statusBarStates.end(), true), statusBarStates.end());
     EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
 
     // The device token is stored as bare lower-case hexadecimal text.
@@ -191,11 +200,12 @@ TEST(AppLaunch, FirstStartUpIsReportedOncePerInstall)
         EXPECT_TRUE(Config::isFirstStartUp());
         EXPECT_EQ(UserDefaults::standard().stringForKey("firstStartUp"), std::optional<std::string>("YES"));
     }
-    // The next launch of the same install reports nothing.
+    // The next launch of the same install reports nothing; only the home asks for the
+    // configuration it applies.
     AppHarness again;
     again.launch();
     EXPECT_EQ(again.countRequests("/api/home/firstStartUp"), 0u);
-    EXPECT_EQ(again.countRequests("/api/home/systemConfig"), 0u);
+    EXPECT_EQ(again.countRequests("/api/home/systemConfig"), 1u);
 }
 
 TEST(AppLaunch, FailedFirstStartUpReportIsNotRetried)

@@ -117,6 +117,9 @@ TEST_F(DriverProcess, DismissTheOfferedUpdateAndReachTheHome)
     QImage shot(QString::fromStdString(dialogShot));
     EXPECT_EQ(shot.size(), QSize(750, 1334)); // 375 × 667 points at 2×
 
+    // While the home's film carousel places itself on its first film, a cover takes every
+    // touch: let it settle first.
+    ask({{"wait", 1.5}});
     a = ask({{"tap", "暂不更新"}});
     ASSERT_EQ(a["ok"], true) << a;
     EXPECT_EQ(a["reached"], true) << a;

@@ -107,8 +107,10 @@ std::optional<std::string> textOf(View& v)
         return std::nullopt;
     }
     if (auto* l = dynamic_cast<Label*>(&v)) {
-        if (auto s = l->superview(); s && dynamic_cast<Button*>(s.get()))
-            return std::nullopt;
+        // A button's own title is the button's text; other labels a button holds are their own.
+        if (auto s = l->superview(); s)
+            if (auto* b = dynamic_cast<Button*>(s.get()); b && b->isTitleLabel(*l))
+                return std::nullopt;
         return l->text();
     }
     return std::nullopt;

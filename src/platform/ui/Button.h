@@ -37,6 +37,8 @@ public:
 
     // The title label's font, colour source, alignment and lines; the image view's mode.
     const std::shared_ptr<Label>& titleLabel();
+    // Whether `view` is this button's own title label (without creating it).
+    bool isTitleLabel(const View& view) const { return &view == _titleLabel.get(); }
     const std::shared_ptr<ImageView>& imageView();
     void setFont(const Font& font);
     const Font& font() const;

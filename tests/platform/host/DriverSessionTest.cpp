@@ -275,9 +275,14 @@ TEST(DriverSession, TreeTextsAndScreenshotShowWhatAUserSees)
     outside->setText("裁掉");
     clipped->addSubview(outside);
     s.root().addSubview(clipped);
+    // A label of its own inside a button reads apart from the button's title.
+    auto want = s.button("", {200, 150, 100, 40}, &taps);
+    auto wantText = Label::create({0, 10, 100, 20});
+    wantText->setText("想看");
+    want->addSubview(wantText);
 
     EXPECT_EQ(strings(s.run({{"texts", true}})["texts"]),
-              (std::vector<std::string>{"标题", "不可用", "左下", "右下"}));
+              (std::vector<std::string>{"标题", "不可用", "想看", "左下", "右下"}));
 
     Json tree = s.run({{"tree", true}})["tree"];
     ASSERT_EQ(tree.size(), 1u);

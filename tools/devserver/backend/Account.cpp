@@ -335,6 +335,9 @@ Reply Backend::Impl::cinemaRemoveFollow(Ctx& c)
 Reply Backend::Impl::cinemaHotMovies(Ctx& c)
 {
     int cid = static_cast<int>(num(c.b, "cinemaId"));
+    // Cinema 0 is what the app asks for when it has no cinema: no films, no error.
+    if (cid == 0)
+        return tOk(c, { { "movies", Json::array() } });
     auto cinema = cinemas.find(cid);
     if (cinema == cinemas.end())
         return tFail(c, -140, "影院不存在");

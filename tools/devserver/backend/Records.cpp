@@ -66,7 +66,8 @@ Json Backend::Impl::cinemaModel(int cinemaId, const User* u, const Json& positio
         if (c.contains(key))
             j[key] = c[key];
     j["logoUrl"] = pictureUrl("cinema-logo", std::to_string(cinemaId), "png", "!120");
-    j["defaultBackgroundImgUrl"] = pictureUrl("cinema-bg", std::to_string(cinemaId), "png", "!750");
+    j["defaultBackgroundImgUrl"] =
+        c.value("backgroundPicture", true) ? pictureUrl("cinema-bg", std::to_string(cinemaId), "png", "!750") : "";
     int seats = 0;
     for (const auto& hall : c["halls"]) {
         auto l = layouts.find(hall.value("layout", "small"));

@@ -73,7 +73,8 @@ void Backend::Impl::seed()
     for (const auto& c : filesCinemas.value("cinemas", Json::array())) {
         int cid = c.value("cinemaId", 0);
         cinemas[cid] = c;
-        for (const auto& card : commerce.value("cards", Json::array())) {
+        const Json noTemplates = Json::array();
+        for (const auto& card : c.value("memberCards", true) ? commerce.value("cards", Json::array()) : noTemplates) {
             Json k = card;
             int cardId = cid * 10 + card.value("k", 0);
             k["cinemaCardId"] = cardId;
@@ -96,7 +97,7 @@ void Backend::Impl::seed()
             k["cinemaId"] = cid;
             goods[gid] = k;
         }
-        for (const auto& a : commerce.value("activities", Json::array())) {
+        for (const auto& a : c.value("activities", true) ? commerce.value("activities", Json::array()) : noTemplates) {
             Json k = a;
             int aid = cid * 100 + a.value("k", 0);
             k["activityId"] = aid;

@@ -819,6 +819,9 @@ Reply Backend::Impl::growthNext(Ctx& c)
     int cid = static_cast<int>(num(c.b, "cinemaId"));
     if (!cinemas.count(cid))
         return tFail(c, -140, "影院不存在");
+    // A cinema without growth gifts has no next gift to grow toward.
+    if (!cinemas[cid].value("growthGifts", true))
+        return tOk(c);
     const Json& g = filesCommerce.value("growth", Json::object());
     int steps = c.user && c.user->growth.count(cid) ? c.user->growth[cid] : 0;
     int finished = g.value("finishedStep", 5);

@@ -144,7 +144,19 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
         // text whose "content" holds another JSON text with "nid", "ju" and "jt".
         Json payload = body;
         if (!body.contains("aps")) {
-            Json content = { { "nid", text(body, "nid") }, { "ju", text(body, "ju") }, { "jt", text(body, "jt") } };
+            // As the push service sends them: "nid" and "jt" are numbers, "ju" is text, and a
+            // member not given is left out.
+            Json content = Json::object();
+            for (const char* key : { "nid", "jt" })
+                if (body.contains(key)) {
+                    const Json& v = body[key];
+                    std::string t = v.is_string() ? v.get<std::string>() : std::string();
+                    content[key] = v.is_string() && !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos
+                                       ? Json(std::stoll(t))
+                                       : v;
+                }
+            if (body.contains("ju"))
+                content["ju"] = text(body, "ju");
             Json category = { { "content", content.dump() } };
             payload = { { "aps", { { "alert", body.value("title", "星光影城") }, { "badge", 1 }, { "sound", "default" },
                                    { "category", category.dump() } } } };
