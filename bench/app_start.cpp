@@ -1,9 +1,11 @@
-// Whole-process start: from spawning `zentiq` to its first rendered frame of the home screen,
-// against the dev server on a loopback address. The headless host renders the screen as its
-// first job once the launch has put the home screen up (`--screenshot FILE --after 0`) and
-// then exits, so each run's time is process start, launch, one frame and exit (an upper
-// bound of the time to the first frame). Baseline in the same run: the same binary refusing a
-// bad argument, which is process start and exit alone. Target: median under 300 ms.
+// Whole-process start: from spawning `zentiq` to its first rendered frame of the home screen
+// with the film carousel drawn, against the dev server on a loopback address. The app runs
+// under the driver: it waits until the carousel's "购票" button is seen (the cinema and its
+// films have arrived and the page is built), renders one frame into a file and exits at the
+// end of its input, so each run's time is process start, launch, the two loads, one frame and
+// exit (an upper bound of the time to that frame; the wait checks every 50 ms). Baseline in the
+// same run: the same binary refusing a bad argument, which is process start and exit alone.
+// Target: median under 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -35,32 +37,43 @@ QProcessEnvironment appEnvironment(const QString& home)
     return env;
 }
 
-double runOnce(const QStringList& args, const QString& home, int expectedCode)
+// Runs the app once; with `script`, those driver commands go to its input, which then ends.
+double runOnce(const QStringList& args, const QString& home, int expectedCode, const QByteArray& script = {})
 {
     QProcess app;
     app.setProcessEnvironment(appEnvironment(home));
-    app.setStandardOutputFile(QProcess::nullDevice());
+    if (script.isEmpty())
+        app.setStandardOutputFile(QProcess::nullDevice());
     app.setStandardErrorFile(QProcess::nullDevice());
     auto start = std::chrono::steady_clock::now();
     app.start(buildDir() + "/src/zentiq", args);
+    if (!script.isEmpty()) {
+        app.write(script);
+        app.closeWriteChannel();
+    }
     if (!app.waitForFinished(30000) || app.exitCode() != expectedCode)
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Every command answered "ok": the carousel was there and the frame was written.
+    if (!script.isEmpty() && app.readAllStandardOutput().count("\"ok\":true") != script.count('\n'))
+        return -1;
+    return seconds;
 }
 
 void BM_StartToFirstHomeFrame(benchmark::State& state)
 {
     QTemporaryDir home;
-    // A seeded cinema, as a returning user has.
+    // A seeded cinema, as a returning user has; no intro comes over the home.
     QFile settings(home.filePath("settings.json"));
     settings.open(QIODevice::WriteOnly);
     settings.write(R"({"userCinema": "101", "userCinemaName": "星光影城（东直门店）"})");
     settings.close();
-    const QStringList appArgs = { "--screenshot", home.filePath("home.png"), "--after", "0" };
+    const QByteArray script = QByteArray(R"({"waitFor": "购票  ", "timeout": 10})") + "\n" +
+                              QByteArray(R"({"screenshot": ")") + home.filePath("home.png").toUtf8() + "\"}\n";
     double baseline = 0, app = 0;
     for (auto _ : state) {
         double b = runOnce({ "--size", "1x1" }, home.path(), 2);
-        double a = runOnce(appArgs, home.path(), 0);
+        double a = runOnce({ "--drive" }, home.path(), 0, script);
         if (a < 0 || b < 0) {
             state.SkipWithError("the app did not run as expected");
             return;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the UI kit's pictures into resources/images: SVG for most, a PNG where the app asks
-for the literal name "pull_refresh@2x.png", and the animated "Loading.gif" (Qt reads GIFs but
-cannot write them, so this holds a tiny GIF encoder). Standard library only."""
+"""Draws the UI kit's and the photo pickers' pictures into resources/images: SVG for most, a PNG
+where the app asks for the literal name "pull_refresh@2x.png", and the animated "Loading.gif" and
+"loading_black_280x180.gif" (Qt reads GIFs but cannot write them, so this holds a tiny GIF
+encoder). Standard library only."""
 import math
 import os
 import struct
@@ -165,19 +166,19 @@ def lzw_encode(indices, min_code_size):
     return bytes(data)
 
 
-def loading_gif(name="Loading.gif", w=60, h=60):
+def ring_gif(name, w, h, background, palette_dots, ring_radius=18, dot=4):
     # Eight frames of a ring of dots whose bright dot goes round, 0.1 s each, looping.
-    palette = [(43, 46, 54), (90, 94, 104), (140, 145, 155), (200, 204, 210), (147, 214, 41)]
+    palette = [background] + palette_dots
     palette += [(0, 0, 0)] * (8 - len(palette))
     frames = []
     for f in range(8):
         pixels = [0] * (w * h)
         for i in range(8):
             a = 2 * math.pi * i / 8 - math.pi / 2
-            cx, cy = w / 2 + 18 * math.cos(a), h / 2 + 18 * math.sin(a)
+            cx, cy = w / 2 + ring_radius * math.cos(a), h / 2 + ring_radius * math.sin(a)
             age = (f - i) % 8
             colour = 4 if age == 0 else 3 if age == 1 else 2 if age == 2 else 1
-            r = 5 if age == 0 else 4
+            r = dot + 1 if age == 0 else dot
             for y in range(int(cy - r - 1), int(cy + r + 2)):
                 for x in range(int(cx - r - 1), int(cx + r + 2)):
                     if 0 <= x < w and 0 <= y < h and (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
@@ -200,6 +201,45 @@ def loading_gif(name="Loading.gif", w=60, h=60):
     out += b"\x3B"
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(out)
+
+
+def loading_gif():
+    ring_gif("Loading.gif", 60, 60, (43, 46, 54), [(90, 94, 104), (140, 145, 155), (200, 204, 210), (147, 214, 41)])
+
+
+def picker_images():
+    # The photo pickers: check boxes, camera cell, placeholders, album check, title and arrows.
+    tick = '<path d="{d}" fill="none" stroke="white" stroke-width="{w}" stroke-linecap="round" stroke-linejoin="round"/>'
+    svg("album_defult", 40, 40, '<circle cx="27" cy="27" r="10" fill="black" fill-opacity="0.25" stroke="white" '
+        'stroke-width="1.6"/>')
+    svg("checkBox_selected", 40, 40, '<circle cx="27" cy="27" r="10.8" fill="#93D629"/>'
+        + tick.format(d="M21.5 27.2 L25.6 31 L32.5 23.6", w="2.2"))
+    svg("picker_photo_filter_checked", 20, 20, '<circle cx="10" cy="10" r="9" fill="#93D629" stroke="white" '
+        'stroke-width="1.2"/>' + tick.format(d="M5.6 10.2 L8.8 13.2 L14.4 7.2", w="1.8"))
+    svg("compose_photograph_background", 120, 120, '<rect width="120" height="120" fill="#EDE7DF"/>')
+    camera = ('<rect x="4" y="9" width="40" height="28" rx="4" fill="none" stroke="{c}" stroke-width="2.4"/>'
+              '<path d="M15 9 L18 4 L30 4 L33 9" fill="none" stroke="{c}" stroke-width="2.4" stroke-linejoin="round"/>'
+              '<circle cx="24" cy="23" r="8" fill="none" stroke="{c}" stroke-width="2.4"/>'
+              '<circle cx="37" cy="15" r="1.6" fill="{c}"/>')
+    svg("compose_photograph", 48, 40, camera.format(c="#8C8378"))
+    svg("compose_photograph_highlighted", 48, 40, camera.format(c="#504D4B"))
+    svg("assets_placeholder_picture", 75, 75, '<rect width="75" height="75" fill="#E4E1DC"/>'
+        '<rect x="21" y="24" width="33" height="26" rx="3" fill="none" stroke="#B3ADA5" stroke-width="2"/>'
+        '<circle cx="30" cy="32" r="3" fill="#B3ADA5"/><path d="M24 48 L34 38 L41 45 L45 41 L52 48 Z" fill="#B3ADA5"/>')
+    svg("navigationbar_title_highlighted", 10, 10, '<rect width="10" height="10" rx="3" fill="black" fill-opacity="0.12"/>')
+    chevron = '<path d="{d}" fill="none" stroke="#504D4B" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>'
+    svg("navigationbar_arrow_down", 24, 16, chevron.format(d="M5 4.5 L12 11.5 L19 4.5"))
+    svg("navigationbar_arrow_up", 24, 16, chevron.format(d="M5 11.5 L12 4.5 L19 11.5"))
+    svg("image_circle", 35, 35, '<circle cx="17.5" cy="17.5" r="15.5" fill="black" fill-opacity="0.3" stroke="#98D33B" '
+        'stroke-width="2"/>')
+    svg("ImageNull_750x418", 375, 209, '<rect width="375" height="209" fill="#333333"/>'
+        '<rect x="157.5" y="76" width="60" height="46" rx="4" fill="none" stroke="#777777" stroke-width="3"/>'
+        '<circle cx="172" cy="90" r="5" fill="#777777"/>'
+        '<path d="M161 118 L178 100 L190 112 L198 105 L214 118 Z" fill="#777777"/>'
+        '<path d="M150 70 L225 128" stroke="#333333" stroke-width="6"/>'
+        '<path d="M150 70 L225 128" stroke="#777777" stroke-width="2.5" stroke-linecap="round"/>')
+    ring_gif("loading_black_280x180.gif", 280, 180, (0, 0, 0),
+             [(60, 60, 60), (110, 110, 110), (170, 170, 170), (147, 214, 41)], ring_radius=24, dot=5)
 
 
 # ---- The home: floating buttons, carousel buttons and hearts, the intro, tips and hints ----
@@ -300,29 +340,55 @@ def diamonds():
 
 def scroll_tip():
     # The swipe hint: a pill with its text, and over it a finger mark sliding left with chevrons
-    # that light up in turn (50 frames over 2.6 s).
+    # that light up in turn (50 frames over 2.6 s). The frames are PNG at 2×: fifty SVG renders
+    # would hold up the home's first frame.
     svg("pic_huadongtishi", 175, 30, '<rect width="175" height="30" rx="15" fill="#000000" fill-opacity="0.55"/>'
         '<text x="108" y="19.5" font-family="Noto Sans CJK SC" font-size="12" fill="white" text-anchor="middle">'
         '左右滑动切换影片</text>')
+    w, h = 350, 60
+
+    def chevron_cover(px, py, cx):
+        # Distance from the chevron's two strokes (points), as coverage of a 1.8-point pen.
+        def seg(ax, ay, bx, by):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+            return math.hypot(px - ax - t * dx, py - ay - t * dy)
+        d = min(seg(cx + 3, 10, cx - 2, 15), seg(cx - 2, 15, cx + 3, 20))
+        return max(0.0, min(1.0, 0.9 + 0.5 - d * 1.0)) if d < 1.4 else 0.0
+
     for f in range(1, 51):
         t = (f - 1) / 49
-        x = 52 - 36 * t
-        parts = []
-        for i in range(3):
-            cx = 20 + i * 9
-            lit = 1.0 if int(t * 6) % 3 == 2 - i else 0.3
-            parts.append(f'<path d="M{cx + 3} 10 L{cx - 2} 15 L{cx + 3} 20" fill="none" stroke="white" '
-                         f'stroke-opacity="{lit}" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
-        parts.append(f'<circle cx="{x:.1f}" cy="15" r="6" fill="white" fill-opacity="{0.9 - 0.5 * t:.2f}"/>')
-        svg(f"ScrollTipImg{f}", 175, 30, "".join(parts))
+        dot = 52 - 36 * t
+        lit = [1.0 if int(t * 6) % 3 == 2 - i else 0.3 for i in range(3)]
+
+        def pixel(x, y):
+            alpha = 0.0
+            for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
+                px, py = (x + sx) / 2, (y + sy) / 2
+                a = 0.0
+                if px < 50:
+                    for i in range(3):
+                        a = max(a, chevron_cover(px, py, 20 + i * 9) * lit[i])
+                if math.hypot(px - dot, py - 15) <= 6:
+                    a = max(a, 0.9 - 0.5 * t)
+                alpha += a / 4
+            return (255, 255, 255, round(255 * alpha))
+
+        png(os.path.join(OUT, f"ScrollTipImg{f}@2x.png"), w, h, pixel)
 
 
 def home_pictures():
-    svg("movie_index_mask", 375, 667,
-        '<defs><linearGradient id="m" x1="0" x2="0" y1="0" y2="1">'
-        '<stop offset="0" stop-color="#000" stop-opacity="0.35"/><stop offset="0.25" stop-color="#000" stop-opacity="0"/>'
-        '<stop offset="0.5" stop-color="#000" stop-opacity="0.05"/><stop offset="1" stop-color="#000" stop-opacity="0.85"/>'
-        '</linearGradient></defs><rect width="375" height="667" fill="url(#m)"/>')
+    # The poster shading: a narrow vertical gradient the carousel scales to fill the screen.
+    stops = [(0.0, 0.35), (0.25, 0.0), (0.5, 0.05), (1.0, 0.85)]
+
+    def shade(x, y):
+        f = y / 333
+        for (f0, a0), (f1, a1) in zip(stops, stops[1:]):
+            if f0 <= f <= f1:
+                return (0, 0, 0, round(255 * (a0 + (a1 - a0) * (f - f0) / (f1 - f0))))
+        return (0, 0, 0, 0)
+
+    png(os.path.join(OUT, "movie_index_mask.png"), 4, 334, shade)
     svg("movie_arrow_up", 11.5, 13, '<path d="M1.5 8 L5.75 2 L10 8 M5.75 2 V12" fill="none" stroke="white" '
         'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>')
     svg("ImageNull_750x1136", 375, 568, '<rect width="375" height="568" fill="#23262E"/>'
@@ -352,7 +418,7 @@ def home_pictures():
               '<path d="M8.5 34 C10 26.5 14.5 24 20.5 24 C26.5 24 31 26.5 32.5 34 Z" fill="#8A8F9A"/>')
     svg("image_user_logo_default", 41, 41, avatar)
     svg("UndefinedHeadImg", 41, 41, avatar)
-    loading_gif("Loading_1.gif", 90, 90)
+    ring_gif("Loading_1.gif", 90, 90, (43, 46, 54), [(90, 94, 104), (140, 145, 155), (200, 204, 210), (147, 214, 41)])
 
 
 if __name__ == "__main__":
@@ -364,6 +430,7 @@ if __name__ == "__main__":
     scan_marks()
     pull_refresh_arrow()
     loading_gif()
+    picker_images()
     home_buttons()
     hearts()
     activity_hint()

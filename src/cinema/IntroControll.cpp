@@ -130,9 +130,10 @@ void IntroControll::build(bool isArrow)
     // The strip behind the status bar.
     auto strip = View::create({0, 0, w, 20});
     strip->setClipsToBounds(true);
-    auto blur = VisualEffectView::create(BlurEffectStyle::Dark, {0, 0, w, 20});
-    blur->setAlpha(0.99);
-    strip->addSubview(blur);
+    _statusBlur = VisualEffectView::create(BlurEffectStyle::Dark, {0, 0, w, 20});
+    _statusBlur->setAlpha(0.99);
+    _statusBlur->setLive(false);
+    strip->addSubview(_statusBlur);
     addSubview(strip);
 
     const Rect buttonFrame{w - 126, h - 315, 146, 40};
@@ -301,6 +302,7 @@ void IntroControll::initShow()
         _lastOffsetX = 0;
         _scrollDirection = 0;
         _placing = false;
+        _statusBlur->captureOnce();
         initScrollEnd();
     } else if (_currentPhotoNum == int(_pages.size()) - 1) {
         _backgroundImage1->setAlpha(1 - t / w);

@@ -19,6 +19,7 @@
 
 class NavigationController;
 class IntroView;
+class VisualEffectView;
 
 class IntroControll : public View, public ScrollViewDelegate {
 public:
@@ -101,6 +102,9 @@ private:
     long _timerNumber = 2;
     std::map<long, WantState> _lookButtonDict;
     std::shared_ptr<View> _coverView;
+    // The blur behind the status bar: taken again each time the carousel comes to rest, not at
+    // every frame of a swipe.
+    std::shared_ptr<VisualEffectView> _statusBlur;
     double _lastOffsetX = 0;
     double _curOffsetX = 0;
     int _scrollDirection = 0;

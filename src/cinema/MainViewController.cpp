@@ -453,26 +453,18 @@ void MainViewController::initCenterLine()
         });
 }
 
-void MainViewController::showAllButton()
-{
-    auto controls = {_userBtn, _btnRecommend, _btnActivityCenter, _btnScan};
-    auto line = _activityCenterLine;
-    View::animate(0.3, [controls, line] {
-        for (auto& c : controls)
-            c->setAlpha(1);
-        line->setAlpha(1);
-    });
-    _recommendView->setHidden(true);
-}
+void MainViewController::showAllButton() { fadeFloatingControls(1); }
 
-void MainViewController::hideAllButton()
+void MainViewController::hideAllButton() { fadeFloatingControls(0); }
+
+void MainViewController::fadeFloatingControls(double alpha)
 {
     auto controls = {_userBtn, _btnRecommend, _btnActivityCenter, _btnScan};
     auto line = _activityCenterLine;
-    View::animate(0.3, [controls, line] {
+    View::animate(0.3, [controls, line, alpha] {
         for (auto& c : controls)
-            c->setAlpha(0);
-        line->setAlpha(0);
+            c->setAlpha(alpha);
+        line->setAlpha(alpha);
     });
     _recommendView->setHidden(true);
 }

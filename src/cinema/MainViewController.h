@@ -102,6 +102,8 @@ public:
 
 private:
     bool signedIn() const;
+    // Both fade the five floating controls and hide the topic overlay, flags unchanged.
+    void fadeFloatingControls(double alpha);
     template <typename F>
     void observe(const char* name, F handler);
 

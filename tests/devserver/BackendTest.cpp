@@ -418,10 +418,10 @@ TEST(DevServerCardPack, StaffCodesRedeemCouponsAndGoods)
     EXPECT_EQ(c.api("/cardPack/getGoodsOrderInfo", { { "subGoodsOrderId", goods["goodsOrderId"] } })["goodsOrder"]
                   .value("useStatus", 0), 1);
 
-    // The past list holds the seeded orders in every refund state and the one refund under way.
+    // The past list holds the seeded orders in every refund state and the two refunds under way.
     std::set<int> refundStates;
     Json past = c.api("/cardPack/getCardPackList", { { "orderType", 2 }, { "nextSeq", "" }, { "includeGift", true }, { "includeGoods", true } });
-    EXPECT_EQ(past["refundOrders"].size(), 1u);
+    EXPECT_EQ(past["refundOrders"].size(), 2u);
     for (int guard = 0; guard < 10; ++guard) {
         for (const auto& i : past["commonList"])
             if (i["dataType"] == 1)
@@ -431,6 +431,33 @@ TEST(DevServerCardPack, StaffCodesRedeemCouponsAndGoods)
         past = c.api("/cardPack/getCardPackList", { { "orderType", 2 }, { "nextSeq", past["nextSeq"] }, { "includeGift", true }, { "includeGoods", true } });
     }
     EXPECT_EQ(refundStates, (std::set<int> { 0, 1, 2, 3, 5 }));
+}
+
+TEST(DevServerCardPack, DevUnpaidMakesOneUnpaidOrderThatEndsOnTime)
+{
+    Client c;
+    ASSERT_TRUE(c.login());
+    auto notPaid = [&] {
+        Json valid = c.api("/cardPack/getCardPackList", { { "orderType", 1 }, { "nextSeq", "" }, { "includeGift", true } });
+        return valid.value("notPayOrder", Json());
+    };
+    Json first = c.raw("/dev/unpaid", Json { { "seconds", 30 } }.dump()).json();
+    ASSERT_TRUE(first.value("ok", false)) << first;
+    // A second one takes the place of the first: the account keeps one unpaid order.
+    Json second = c.raw("/dev/unpaid", "{}").json();
+    ASSERT_TRUE(second.value("ok", false)) << second;
+    EXPECT_NE(second["orderId"], first["orderId"]);
+    EXPECT_EQ(notPaid().value("orderId", ""), second["orderId"]);
+    EXPECT_EQ(notPaid().value("payEndTime", std::int64_t(0)) - RunLoop::main().wallClockMillis(), 900 * 1000);
+    EXPECT_EQ(c.api("/order/GetOrderStatus", { { "orderId", first["orderId"] } }).value("orderStatus", 0), 100);
+
+    std::string short_ = c.raw("/dev/unpaid", Json { { "seconds", 5 } }.dump()).json().value("orderId", "");
+    Json info = c.api("/order/GetOrderInfo", { { "orderId", short_ }, { "deviceWith", 375 } });
+    EXPECT_EQ(info.value("orderStatus", 0), 10);
+    EXPECT_EQ(info["onlineTickets"]["seateNames"].size(), 2u);
+    RunLoop::main().setWallClockMillis(RunLoop::main().wallClockMillis() + 6000);
+    EXPECT_TRUE(notPaid().is_null());
+    EXPECT_EQ(c.api("/order/GetOrderStatus", { { "orderId", short_ } }).value("orderStatus", 0), 100);
 }
 
 TEST(DevServerMembership, ABoughtCardChangesThePrices)
@@ -620,13 +647,50 @@ TEST(DevServerPush, PushesQueueAsRemoteNotifications)
 {
     Client c;
     c.raw("/dev/push", Json { { "title", "周二会员日" }, { "nid", "2" }, { "ju", "" }, { "jt", "1" } }.dump());
+    // Without "ju" (and with numbers given as numbers).
+    c.raw("/dev/push", Json { { "nid", 5 }, { "jt", 3 } }.dump());
     Json polled = c.raw("/dev/push?after=0", "", "GET").json();
-    ASSERT_EQ(polled["pushes"].size(), 1u);
-    const Json& aps = polled["pushes"][0]["payload"]["aps"];
-    Json category = Json::parse(aps.value("category", ""));
-    Json content = Json::parse(category.value("content", ""));
-    EXPECT_EQ(content.value("nid", ""), "2");
-    EXPECT_EQ(aps.value("alert", ""), "周二会员日");
-    EXPECT_TRUE(c.raw("/dev/push?after=1", "", "GET").json()["pushes"].empty());
-    EXPECT_EQ(c.backend->pushesAfter(0).size(), 1u);
+    ASSERT_EQ(polled["pushes"].size(), 2u);
+    auto content = [&](size_t i) {
+        const Json& aps = polled["pushes"][i]["payload"]["aps"];
+        return Json::parse(Json::parse(aps.value("category", "")).value("content", ""));
+    };
+    // "nid" and "jt" travel as numbers, "ju" as text; a member not given is left out.
+    EXPECT_EQ(content(0), (Json { { "nid", 2 }, { "jt", 1 }, { "ju", "" } }));
+    EXPECT_EQ(content(1), (Json { { "nid", 5 }, { "jt", 3 } }));
+    EXPECT_EQ(polled["pushes"][0]["payload"]["aps"].value("alert", ""), "周二会员日");
+    EXPECT_TRUE(c.raw("/dev/push?after=2", "", "GET").json()["pushes"].empty());
+    EXPECT_EQ(c.backend->pushesAfter(0).size(), 2u);
+}
+
+TEST(DevServerSamples, CinemasCoverTheHomesCases)
+{
+    Client c;
+    struct Case {
+        int cinemaId;
+        bool cards, gifts, activities, picture;
+    };
+    for (const auto& k : std::vector<Case> { { 101, true, true, true, true }, { 103, true, true, false, true },
+                                             { 104, false, false, true, false }, { 204, false, true, true, true } }) {
+        SCOPED_TRACE(k.cinemaId);
+        Json body = { { "cinemaId", k.cinemaId } };
+        EXPECT_EQ(!c.api("/cinemaCard/getCinemaCardCollectionByCinemaId", body)["cinemaCardList"].empty(), k.cards);
+        Json growth = c.api("/growingUp/getNextGrowingUpGiftByCinemaId", { { "cinemaId", std::to_string(k.cinemaId) } });
+        EXPECT_EQ(growth.value("respStatus", 0), 1);
+        EXPECT_EQ(growth.contains("nextGift") && !growth["nextGift"]["giftDesc"].empty(), k.gifts);
+        EXPECT_EQ(!c.api("/activity/getActivityListByCinemaId", body)["activityList"].empty(), k.activities);
+        Json cinema = c.api("/cinema/getCinemaList", { { "cinemaIds", { k.cinemaId } } })["cinemas"][0];
+        EXPECT_EQ(!cinema.value("defaultBackgroundImgUrl", "").empty(), k.picture);
+    }
+    // The app asks for cinema 0's films when it has no cinema: no films, no failure.
+    Json none = c.api("/cinema/HotMoviesByCinemaId", { { "cinemaId", 0 }, { "deviceWidth", 750 } });
+    EXPECT_EQ(none.value("respStatus", 0), 1);
+    EXPECT_TRUE(none["movies"].empty());
+    // A film not on sale yet, counted 99, at the first cinema.
+    bool found = false;
+    Json films = c.api("/cinema/HotMoviesByCinemaId", { { "cinemaId", 101 } });
+    for (const auto& m : films["movies"])
+        if (m.value("followCount", 0) == 99 && m.value("buyTicketStatus", 1) == 0)
+            found = true;
+    EXPECT_TRUE(found) << films.dump();
 }

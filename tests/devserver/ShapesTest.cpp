@@ -262,9 +262,15 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
                          ? std::string() : std::string("grant items incomplete");
           } },
         { "/movie/still", { { "movie_id", 1 }, { "width", "750" } }, [](const Json& r) {
-              for (const auto& e : r["b"])
+              for (const auto& e : r["b"]) {
                   if (std::string err = mapped<StillsModel>(e); !err.empty())
                       return err;
+                  // The pickers find a still's small URL from its large one by the last three characters.
+                  const std::string small = e.value("url_small", ""), large = e.value("url", "");
+                  if (small.size() < 3 || small.substr(small.size() - 3) != "h80" || small.size() != large.size()
+                      || small.substr(0, small.size() - 3) != large.substr(0, large.size() - 3))
+                      return "still URLs differ in more than their ending: " + small + " / " + large;
+              }
               return r["b"].is_array() ? std::string() : std::string("stills are not an array");
           } },
         { "/account/passwd/require", nullptr, has({ "nonce" }, true) },

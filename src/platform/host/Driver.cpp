@@ -32,38 +32,61 @@ Json rectJson(const Rect& r)
     return Json::array({round2(r.x()), round2(r.y()), round2(r.width()), round2(r.height())});
 }
 
-Rect screenFrame(const View& v)
+Rect screenFrame(const View& v) { return v.window() ? ScreenQuery::screenRect(v, v.bounds()) : v.frame(); }
+
+// The texts a user reads on the view, each with its visible part: the texts it draws, and an
+// input's text or, while it is empty, its placeholder.
+std::vector<DrawnText> shownTexts(View& v)
 {
-    if (!v.window())
-        return v.frame();
-    return v.window()->transformToSuperview().apply(v.convertRectTo(v.bounds(), nullptr));
+    auto out = ScreenQuery::visibleTexts(v);
+    auto input = ScreenQuery::inputTextOf(v);
+    std::string t = input && !input->empty() ? *input : ScreenQuery::placeholderOf(v).value_or("");
+    if (Rect r = ScreenQuery::visibleRect(v); !t.empty() && !r.isEmpty())
+        out.push_back({t, r, std::nullopt});
+    return out;
 }
 
-// The text a user reads on the view: a label's text, a button's title, an input's text or, while
-// it is empty, its placeholder.
-std::optional<std::string> shownText(View& v)
+// One text found on screen and the view that shows it.
+struct Found {
+    std::shared_ptr<View> view;
+    DrawnText text;
+};
+
+// The frontmost seen text that is `text`; an input also matches by its text and, when
+// `placeholders`, by its placeholder whatever it holds.
+std::optional<Found> frontmost(const std::string& text, bool placeholders, bool touchable)
 {
-    if (auto t = ScreenQuery::textOf(v))
-        return t;
-    if (auto t = ScreenQuery::inputTextOf(v); t && !t->empty())
-        return t;
-    return ScreenQuery::placeholderOf(v);
+    auto seen = ScreenQuery::seenViews();
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+        View& v = **it;
+        if (touchable && !ScreenQuery::ancestorsTakeTouches(v))
+            continue;
+        for (auto& t : ScreenQuery::visibleTexts(v))
+            if (t.text == text)
+                return Found{*it, t};
+        bool input = ScreenQuery::inputTextOf(v) == text || (placeholders && ScreenQuery::placeholderOf(v) == text);
+        if (Rect r = ScreenQuery::visibleRect(v); input && !r.isEmpty())
+            return Found{*it, {text, r, std::nullopt}};
+    }
+    return std::nullopt;
 }
 
-bool matches(View& v, const std::string& text)
-{
-    return ScreenQuery::textOf(v) == text || ScreenQuery::inputTextOf(v) == text ||
-           ScreenQuery::placeholderOf(v) == text;
-}
-
-// A short description of a view for answers.
-Json brief(const std::shared_ptr<View>& v)
+// A short description of a view for answers: with `text`, that text and where it is; else the
+// view's frame and what it shows.
+Json brief(const std::shared_ptr<View>& v, const DrawnText* text = nullptr)
 {
     if (!v)
         return nullptr;
-    Json j = {{"class", ScreenQuery::className(*v)}, {"frame", rectJson(screenFrame(*v))}};
-    if (auto t = shownText(*v))
-        j["text"] = *t;
+    Json j = {{"class", ScreenQuery::className(*v)}, {"frame", rectJson(text ? text->frame : screenFrame(*v))}};
+    if (text) {
+        j["text"] = text->text;
+    } else if (auto all = shownTexts(*v); all.size() == 1) {
+        j["text"] = all[0].text;
+    } else if (!all.empty()) {
+        j["texts"] = Json::array();
+        for (auto& t : all)
+            j["texts"].push_back(t.text);
+    }
     if (v->tag())
         j["tag"] = v->tag();
     return j;
@@ -82,8 +105,17 @@ Json describe(const std::shared_ptr<View>& v)
             j["image"] = n;
         else if (auto bg = b->currentBackgroundImage().loadedName(); !bg.empty())
             j["image"] = bg;
-    } else if (auto t = ScreenQuery::textOf(*v)) {
-        j["text"] = *t;
+    } else if (auto texts = ScreenQuery::drawnTexts(*v); texts.size() == 1 && !texts[0].selected) {
+        j["text"] = texts[0].text;
+    } else if (!texts.empty()) {
+        // Several texts, or choices: each with its frame, the chosen one marked.
+        j["texts"] = Json::array();
+        for (auto& t : texts) {
+            Json e = {{"text", t.text}, {"frame", rectJson(t.frame)}};
+            if (t.selected)
+                e["selected"] = *t.selected;
+            j["texts"].push_back(std::move(e));
+        }
     } else if (auto t = ScreenQuery::inputTextOf(*v)) {
         j["text"] = *t;
     }
@@ -267,15 +299,12 @@ void DriverSession::tap(const Json& target, double hold, Reply reply)
         return reply(error("the app ignores touches now"));
     ScreenQuery::layout();
     std::optional<Point> at = pointOf(target);
-    std::shared_ptr<View> wanted;
+    std::optional<Found> wanted;
     if (!at) {
         if (!target.is_string() || target.get<std::string>().empty())
             return reply(error("a tap takes a text or [x, y]"));
         std::string text = target.get<std::string>();
-        auto seen = ScreenQuery::seenViews();
-        for (auto it = seen.rbegin(); it != seen.rend() && !wanted; ++it)
-            if (matches(**it, text) && ScreenQuery::ancestorsTakeTouches(**it))
-                wanted = *it;
+        wanted = frontmost(text, true, true);
         if (!wanted) {
             std::vector<std::string> similar, all;
             for (auto& t : texts()) {
@@ -287,14 +316,15 @@ void DriverSession::tap(const Json& target, double hold, Reply reply)
             why += similar.empty() ? "; on screen: " + listed(all) : "; similar: " + listed(similar);
             return reply(error(why));
         }
-        at = ScreenQuery::visibleRect(*wanted).center();
+        at = wanted->text.frame.center();
     }
     Point p = *at;
     auto hit = ScreenQuery::viewAt(p);
     Json answer = {{"ok", true}, {"point", Json::array({p.x, p.y})}, {"view", brief(hit)}};
     if (wanted) {
-        answer["target"] = brief(wanted);
-        answer["reached"] = hit && (hit == wanted || hit->isDescendantOf(wanted.get()) || wanted->isDescendantOf(hit.get()));
+        const View* w = wanted->view.get();
+        answer["target"] = brief(wanted->view, &wanted->text);
+        answer["reached"] = hit && (hit.get() == w || hit->isDescendantOf(w) || w->isDescendantOf(hit.get()));
     }
     int finger = nextFinger++;
     send(finger, TouchPhase::Began, p);
@@ -349,10 +379,8 @@ void DriverSession::drag(const Json& a, Reply reply)
 void DriverSession::waitFor(const std::string& text, double deadline, Reply reply)
 {
     ScreenQuery::layout();
-    for (auto& v : ScreenQuery::seenViews()) {
-        if (ScreenQuery::textOf(*v) == text || ScreenQuery::inputTextOf(*v) == text)
-            return reply({{"ok", true}, {"view", brief(v)}});
-    }
+    if (auto found = frontmost(text, false, false))
+        return reply({{"ok", true}, {"view", brief(found->view, &found->text)}});
     if (RunLoop::main().now() >= deadline) {
         std::vector<std::string> all;
         for (auto& t : texts())
@@ -389,8 +417,8 @@ Json DriverSession::texts()
     };
     std::vector<Item> items;
     for (auto& v : ScreenQuery::seenViews())
-        if (auto t = shownText(*v); t && !t->empty())
-            items.push_back({ScreenQuery::visibleRect(*v), *t});
+        for (auto& t : shownTexts(*v))
+            items.push_back({t.frame, t.text});
     // Lines first (by vertical centre), then left to right within a line: a view whose centre
     // lies within the first view of the line joins it.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.r.midY() < b.r.midY(); });

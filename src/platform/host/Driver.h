@@ -5,8 +5,9 @@
 // Commands run one after another on the run loop, through the same hit-testing and touch
 // dispatch as the desktop window:
 //
-//   {"tap": "购票"}            the centre of the frontmost seen, touchable view whose text, title
-//                              or placeholder is the text; {"tap": [x, y]} a screen point
+//   {"tap": "购票"}            the centre of the frontmost seen, touchable text: a label's text, a
+//                              button's title, a text a control draws (a segment's title), an
+//                              input's text or placeholder; {"tap": [x, y]} a screen point
 //   {"longPress": "..." | [x, y], "seconds": 0.8}
 //   {"drag": [x1, y1, x2, y2, seconds]}
 //   {"type": "13800138000"}    into the first responder
@@ -14,7 +15,8 @@
 //   {"wait": seconds}          real time of the running loop
 //   {"waitFor": "text", "timeout": seconds}
 //   {"screenshot": "path.png"}
-//   {"tree": true}             the view tree of the visible windows
+//   {"tree": true}             the view tree of the visible windows; a view that draws several
+//                              texts, or choices, lists each with its frame (the chosen one marked)
 //   {"texts": true}            the seen texts in reading order
 //
 // Standard output carries only answers: in this mode everything else written there goes to

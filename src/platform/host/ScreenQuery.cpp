@@ -1,8 +1,6 @@
 #include "ScreenQuery.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -29,6 +27,12 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
 }
 
 } // namespace
+
+Rect screenRect(const View& v, const Rect& r)
+{
+    Rect inWindow = v.convertRectTo(r, nullptr);
+    return v.window() ? v.window()->transformToSuperview().apply(inWindow) : inWindow;
+}
 
 void layout()
 {
@@ -98,22 +102,36 @@ std::vector<std::shared_ptr<View>> seenViews(const std::shared_ptr<Window>& only
     return out;
 }
 
-std::optional<std::string> textOf(View& v)
+std::vector<DrawnText> drawnTexts(View& v)
 {
-    if (auto* b = dynamic_cast<Button*>(&v)) {
-        std::string t = b->currentTitle();
-        if (!t.empty())
-            return t;
-        return std::nullopt;
+    auto* source = dynamic_cast<const DrawsText*>(&v);
+    if (!source)
+        return {};
+    if (auto* parent = v.superview() ? dynamic_cast<const DrawsText*>(v.superview().get()) : nullptr;
+        parent && parent->givesTextOf(v))
+        return {};
+    std::vector<DrawnText> out;
+    for (auto& t : source->drawnTexts()) {
+        if (t.text.empty())
+            continue;
+        t.frame = screenRect(v, t.frame);
+        out.push_back(std::move(t));
     }
-    if (auto* l = dynamic_cast<Label*>(&v)) {
-        // A button's own title is the button's text; other labels a button holds are their own.
-        if (auto s = l->superview(); s)
-            if (auto* b = dynamic_cast<Button*>(s.get()); b && b->isTitleLabel(*l))
-                return std::nullopt;
-        return l->text();
+    return out;
+}
+
+std::vector<DrawnText> visibleTexts(View& v)
+{
+    Rect shown = visibleRect(v);
+    if (shown.isEmpty())
+        return {};
+    std::vector<DrawnText> out;
+    for (auto& t : drawnTexts(v)) {
+        t.frame = t.frame.intersection(shown);
+        if (!t.frame.isEmpty())
+            out.push_back(std::move(t));
     }
-    return std::nullopt;
+    return out;
 }
 
 std::optional<std::string> inputTextOf(View& v)

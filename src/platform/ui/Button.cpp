@@ -130,6 +130,14 @@ Image Button::backgroundImageForState(ControlState state) const
 
 std::string Button::currentTitle() const { return titleForState(state()).value_or(""); }
 
+std::vector<DrawnText> Button::drawnTexts() const
+{
+    std::string title = currentTitle();
+    if (title.empty())
+        return {};
+    return {{title, bounds(), std::nullopt}};
+}
+
 void Button::setTitle(const std::optional<std::string>& title, ControlState state)
 {
     auto& c = _content[unsigned(state)];

@@ -9,7 +9,7 @@
 
 enum class ButtonType { Custom, System };
 
-class Button : public Control {
+class Button : public Control, public DrawsText {
 public:
     static std::shared_ptr<Button> create(const Rect& frame = {}) { return std::make_shared<Button>(frame); }
     static std::shared_ptr<Button> create(ButtonType type);
@@ -37,8 +37,6 @@ public:
 
     // The title label's font, colour source, alignment and lines; the image view's mode.
     const std::shared_ptr<Label>& titleLabel();
-    // Whether `view` is this button's own title label (without creating it).
-    bool isTitleLabel(const View& view) const { return &view == _titleLabel.get(); }
     const std::shared_ptr<ImageView>& imageView();
     void setFont(const Font& font);
     const Font& font() const;
@@ -63,6 +61,9 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& dirtyRect) override;
+    // The current title over the whole button; its title label gives nothing more.
+    std::vector<DrawnText> drawnTexts() const override;
+    bool givesTextOf(const View& subview) const override { return &subview == _titleLabel.get(); }
 
     // Where the title and the image sit inside the bounds.
     Rect titleRectForContentRect(const Rect& contentRect) const;

@@ -170,6 +170,13 @@ Rect Label::contentDrawingRect() const
     return r;
 }
 
+std::vector<DrawnText> Label::drawnTexts() const
+{
+    if (_text.empty())
+        return {};
+    return {{_text, bounds(), std::nullopt}};
+}
+
 void Label::draw(Canvas& canvas, const Rect&)
 {
     if (_text.empty())

@@ -3,9 +3,10 @@
 // shadow. The text is centred vertically in the bounds and is not clipped vertically when a
 // line is taller than the label.
 #include "AttributedString.h"
+#include "DrawsText.h"
 #include "View.h"
 
-class Label : public View {
+class Label : public View, public DrawsText {
 public:
     static std::shared_ptr<Label> create(const Rect& frame = {}) { return std::make_shared<Label>(frame); }
     explicit Label(const Rect& frame = {});
@@ -49,6 +50,8 @@ public:
 
     void draw(Canvas& canvas, const Rect& dirtyRect) override;
     Rect contentDrawingRect() const override;
+    // Its text, attributed or not, over its bounds.
+    std::vector<DrawnText> drawnTexts() const override;
 
 private:
     AttributedString content() const;

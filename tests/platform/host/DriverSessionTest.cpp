@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/extras/SegmentedControl.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -65,6 +66,18 @@ std::vector<std::string> strings(const Json& a)
     for (auto& s : a)
         out.push_back(s.get<std::string>());
     return out;
+}
+
+// The first node of the tree with the given class.
+Json nodeOfClass(const Json& tree, const std::string& cls)
+{
+    for (auto& j : tree) {
+        if (j.value("class", "") == cls)
+            return j;
+        if (Json found = nodeOfClass(j.value("subviews", Json::array()), cls); !found.is_null())
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -346,4 +359,86 @@ TEST(DriverSession, TreeNamesNamedPictures)
     EXPECT_EQ(byTag[1].value("image", ""), "btn_close");
     EXPECT_FALSE(byTag[2].contains("image")); // not loaded by name: no name to show
     EXPECT_EQ(byTag[3].value("image", ""), "btn_left");
+}
+
+TEST(DriverSession, LabelsInsideButtonsAreReadAndTapped)
+{
+    Screen s;
+    // A heart without a title and its count under it; a titled menu entry with a line of its own.
+    int heartTaps = 0, menuTaps = 0;
+    auto heart = s.button("", {20, 100, 60, 60}, &heartTaps);
+    auto count = Label::create({0, 40, 60, 20});
+    count->setText("12");
+    heart->addSubview(count);
+    auto menu = s.button("收藏", {100, 300, 200, 44}, &menuTaps);
+    auto detail = Label::create({0, 30, 200, 14});
+    detail->setText("3部影片");
+    menu->addSubview(detail);
+
+    // The menu's title once (its own title label gives nothing more), the labels each once.
+    EXPECT_EQ(strings(s.run({{"texts", true}})["texts"]), (std::vector<std::string>{"12", "收藏", "3部影片"}));
+
+    Json a = s.run({{"tap", "12"}});
+    EXPECT_EQ(a["ok"], true) << a;
+    EXPECT_EQ(a["reached"], true);
+    EXPECT_EQ(a["view"]["class"], "Button");
+    EXPECT_EQ(a["target"]["class"], "Label");
+    EXPECT_EQ(heartTaps, 1);
+
+    EXPECT_EQ(s.run({{"tap", "3部影片"}})["ok"], true);
+    EXPECT_EQ(menuTaps, 1);
+    EXPECT_EQ(s.run({{"waitFor", "3部影片"}})["view"]["class"], "Label");
+
+    // The test helpers read and tap the same way.
+    EXPECT_EQ(findText("12"), count);
+    EXPECT_TRUE(tapText("12"));
+    EXPECT_EQ(heartTaps, 2);
+    auto seen = visibleTexts(s.window);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "收藏"), 1);
+}
+
+TEST(DriverSession, TextsAControlDrawsAreReadAndTapped)
+{
+    Screen s;
+    // Narrower than its segments: "周一" starts beyond the right edge.
+    auto days = SegmentedControl::create({0, 100, 200, 40}, {"周四", "周五", "周六", "周日", "周一"});
+    int changes = 0;
+    days->addTarget(ControlEvent::ValueChanged, [&](Control&) { ++changes; });
+    s.root().addSubview(days);
+    AttributedString price("¥45");
+    price.append(" ¥80", TextAttributes{.strikethrough = true});
+    auto old = s.label("", {20, 300, 200, 20});
+    old->setAttributedText(price);
+
+    EXPECT_EQ(strings(s.run({{"texts", true}})["texts"]),
+              (std::vector<std::string>{"周四", "周五", "周六", "周日", "¥45 ¥80"}));
+
+    auto segments = [&] { return nodeOfClass(s.run({{"tree", true}})["tree"], "SegmentedControl")["texts"]; };
+    Json texts = segments();
+    ASSERT_EQ(texts.size(), 5u) << texts;
+    Rect third = days->segmentRect(2);
+    EXPECT_EQ(texts[2]["text"], "周六");
+    EXPECT_EQ(texts[2]["selected"], false);
+    EXPECT_EQ(texts[0]["selected"], true);
+    std::vector<double> expected{third.x(), 100, third.width(), 40};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(texts[2]["frame"][i].get<double>(), expected[i], 0.01) << texts[2];
+
+    Json a = s.run({{"tap", "周六"}});
+    EXPECT_EQ(a["ok"], true) << a;
+    EXPECT_EQ(a["reached"], true);
+    EXPECT_EQ(a["target"]["class"], "SegmentedControl");
+    EXPECT_EQ(days->selectedSegmentIndex(), 2);
+    EXPECT_EQ(changes, 1);
+    texts = segments();
+    EXPECT_EQ(texts[0]["selected"], false);
+    EXPECT_EQ(texts[2]["selected"], true);
+
+    // The strip scrolled the choice towards the middle: the texts follow it.
+    advance(1);
+    auto seen = strings(s.run({{"texts", true}})["texts"]);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "周一"), seen.end()) << s.run({{"texts", true}});
+    EXPECT_TRUE(tapText("周一"));
+    EXPECT_EQ(days->selectedSegmentIndex(), 4);
+    EXPECT_EQ(changes, 2);
 }

@@ -2,9 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/ScreenQuery.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -33,7 +31,6 @@ const bool registered = [] {
 
 int nextFinger = 100;
 
-using ScreenQuery::textOf;
 using ScreenQuery::visibleRect;
 using ScreenQuery::windowsTopFirst;
 
@@ -73,34 +70,47 @@ void tap(Point p)
     send(finger, TouchPhase::Ended, p);
 }
 
-std::shared_ptr<View> findText(const std::string& text, const std::shared_ptr<Window>& window)
+namespace {
+
+struct Match {
+    std::shared_ptr<View> view;
+    Rect frame; // the text's visible part
+};
+
+std::optional<Match> findShown(const std::string& text, const std::shared_ptr<Window>& window)
 {
     layout();
-    std::shared_ptr<View> partial;
+    std::optional<Match> partial;
     for (auto& w : windowsTopFirst(window)) {
         auto all = ScreenQuery::shownViews(w);
         // Frontmost first.
-        for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            auto t = textOf(**it);
-            if (!t || visibleRect(**it).isEmpty())
-                continue;
-            if (*t == text)
-                return *it;
-            if (!partial && !text.empty() && t->find(text) != std::string::npos)
-                partial = *it;
-        }
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            for (auto& t : ScreenQuery::visibleTexts(**it)) {
+                if (t.text == text)
+                    return Match{*it, t.frame};
+                if (!partial && !text.empty() && t.text.find(text) != std::string::npos)
+                    partial = Match{*it, t.frame};
+            }
         if (partial)
             return partial;
     }
     return partial;
 }
 
+} // namespace
+
+std::shared_ptr<View> findText(const std::string& text, const std::shared_ptr<Window>& window)
+{
+    auto m = findShown(text, window);
+    return m ? m->view : nullptr;
+}
+
 bool tapText(const std::shared_ptr<Window>& window, const std::string& text)
 {
-    auto v = findText(text, window);
-    if (!v)
+    auto m = findShown(text, window);
+    if (!m)
         return false;
-    tap(visibleRect(*v).center());
+    tap(m->frame.center());
     return true;
 }
 
@@ -111,8 +121,8 @@ std::vector<std::string> visibleTexts(const std::shared_ptr<Window>& window)
     layout();
     std::vector<std::string> out;
     for (auto& v : ScreenQuery::shownViews(window))
-        if (auto t = textOf(*v); t && !t->empty() && !visibleRect(*v).isEmpty())
-            out.push_back(*t);
+        for (auto& t : ScreenQuery::visibleTexts(*v))
+            out.push_back(t.text);
     return out;
 }
 

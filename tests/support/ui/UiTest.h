@@ -26,9 +26,10 @@ void layout();
 bool tap(const std::shared_ptr<View>& view);
 // Taps a screen point.
 void tap(Point screenPoint);
-// Taps the frontmost visible view whose text (a label's text, a button's current title, or a
-// text input's text) is `text` — or contains it when no view matches exactly. Looks in `window`
-// (all visible windows, top first, when null). Returns false when nothing shows the text.
+// Taps the centre of the frontmost visible text (a label's text, a button's current title, a
+// text a control draws such as a segment's title) that is `text` — or contains it when no text
+// matches exactly. Looks in `window` (all visible windows, top first, when null). Returns false
+// when nothing shows the text.
 bool tapText(const std::shared_ptr<Window>& window, const std::string& text);
 bool tapText(const std::string& text);
 // The frontmost visible view showing `text` (same rules as tapText), or null.

@@ -456,7 +456,9 @@ Reply Backend::Impl::movieStills(Ctx& c)
     int n = filesContent.value("stillsPerMovie", 6);
     for (int i = 1; i <= n; ++i) {
         std::string name = std::to_string(m) + "-" + std::to_string(i);
-        list.push_back({ { "id", m * 100 + i }, { "url_small", pictureUrl("still-small", name, "png", "!200") },
+        // One picture, two sizes: the URLs differ only in their last three characters, as the
+        // pickers rely on ("!h80" for the grid, "!640" for the browser).
+        list.push_back({ { "id", m * 100 + i }, { "url_small", pictureUrl("still", name, "png", "!h80") },
                          { "url", pictureUrl("still", name, "png", "!640") } });
     }
     return cOk(c, list);

@@ -382,6 +382,9 @@ struct Backend::Impl {
     Json feedEntry(const Json& article, const std::string& action, std::int64_t actionBy, std::int64_t at,
                    std::int64_t actionId, bool withMovie) const;
     bool markPaidLocked(const std::string& id);
+    // An unpaid ticket order of the demo account whose payment ends `seconds` from now (an earlier
+    // unpaid one is cancelled first); its id, or "" when no showtime can take it.
+    std::string makeUnpaidOrder(std::int64_t seconds);
 };
 
 // Small JSON readers that accept a number or its decimal text.

@@ -992,4 +992,60 @@ Reply Backend::Impl::feedbackAdd(Ctx& c)
     return tOk(c, { { "respMsg", "感谢您的反馈" } });
 }
 
+std::string Backend::Impl::makeUnpaidOrder(std::int64_t seconds)
+{
+    User* demo = nullptr;
+    for (auto& [id, u] : users)
+        if (u.mobileno == "13800138000")
+            demo = &u;
+    if (!demo)
+        return {};
+    // One unpaid ticket order at a time, as order creation keeps it.
+    for (auto& [id, o] : orders)
+        if (o.userId == demo->id && o.kind == 1 && o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled) {
+            o.cancelled = true;
+            o.orderStatus = 100;
+            releaseOrder(o);
+        }
+    // The first showtime still on sale at the demo user's first cinema, two free seats side by
+    // side in its middle row.
+    const Showtime* show = nullptr;
+    for (const auto& [id, s] : showtimes)
+        if (s.cinemaId == 101 && s.start - kSaleEndMinutes * kMinuteMs > now() && (!show || s.start < show->start))
+            show = &s;
+    if (!show)
+        return {};
+    const Layout& l = *layoutOf(*show);
+    std::vector<int> seats;
+    for (int row = l.rows / 2; row < l.rows && seats.size() < 2; ++row) {
+        seats.clear();
+        for (int x = 0; x < l.columns && seats.size() < 2; ++x) {
+            int seatId = row * 100 + x + 1;
+            bool free = seatExists(*show, seatId) && seatStatus(*show, seatId) == 2 && !couplePartner(l, seatId);
+            if (!free)
+                seats.clear();
+            else
+                seats.push_back(seatId);
+        }
+    }
+    if (seats.size() < 2)
+        return {};
+    Order o;
+    o.id = newId("ZQTKT");
+    o.subId = newId("ZQSUB");
+    o.userId = demo->id;
+    o.cinemaId = show->cinemaId;
+    o.showtimeId = show->id;
+    o.seats = seats;
+    o.createTime = now();
+    o.payEndTime = o.createTime + std::max<std::int64_t>(0, seconds) * 1000;
+    o.serviceFee = show->priceService;
+    o.ticketTotal = static_cast<int>(seats.size()) * (show->priceBasic + show->priceService);
+    o.totalPrice = o.notDiscountTotalPrice = o.ticketTotal;
+    o.cinemaCardId = -1;
+    orders[o.id] = o;
+    log("order " + o.id + " made unpaid for the demo account, payable for " + std::to_string(seconds) + " s");
+    return o.id;
+}
+
 } // namespace devserver

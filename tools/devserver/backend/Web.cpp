@@ -173,6 +173,12 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
                 list.push_back(p);
         return jsonReply({ { "pushes", list } });
     }
+    if (req.path == "/dev/unpaid" && req.method == "POST") {
+        std::string id = makeUnpaidOrder(num(body, "seconds", 900));
+        if (id.empty())
+            return jsonReply({ { "ok", false }, { "message", "没有可下单的场次" } }, 409);
+        return jsonReply({ { "ok", true }, { "orderId", id } });
+    }
     if (req.path == "/dev/reset" && req.method == "POST") {
         seed();
         return jsonReply({ { "ok", true } });
@@ -340,7 +346,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
 struct PictureKind { const char* kind; int width; int height; };
 static const PictureKind kPictureKinds[] = {
     { "poster", 388, 540 }, { "poster-big", 750, 1334 }, { "landscape", 750, 420 }, { "still", 640, 400 },
-    { "still-small", 200, 125 }, { "avatar", 200, 200 }, { "head", 200, 200 }, { "cinema-logo", 120, 120 },
+    { "avatar", 200, 200 }, { "head", 200, 200 }, { "cinema-logo", 120, 120 },
     { "cinema-bg", 750, 1334 }, { "goods", 200, 200 }, { "article", 750, 500 }, { "topic", 200, 200 },
     { "topic-band", 750, 400 }, { "activity", 600, 800 }, { "notice", 600, 800 }, { "coupon", 200, 200 },
     { "seat", 60, 60 }, { "background", 750, 1334 },
@@ -359,7 +365,7 @@ std::string Backend::Impl::picture(const std::string& kind, const std::string& n
         return {};
     std::string label, color;
     int id = std::atoi(name.c_str());
-    if ((kind == "poster" || kind == "poster-big" || kind == "landscape" || kind == "still" || kind == "still-small") && films.count(id)) {
+    if ((kind == "poster" || kind == "poster-big" || kind == "landscape" || kind == "still") && films.count(id)) {
         label = films[id].value("title", "");
         color = films[id].value("color", "");
     } else if ((kind == "cinema-logo" || kind == "cinema-bg") && cinemas.count(id)) {

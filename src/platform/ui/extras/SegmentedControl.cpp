@@ -162,6 +162,14 @@ void SegmentedControl::_drawSegments(Canvas& canvas) const
     }
 }
 
+std::vector<DrawnText> SegmentedControl::drawnTexts() const
+{
+    std::vector<DrawnText> out;
+    for (long i = 0; i < long(_rects.size()); ++i)
+        out.push_back({_titles[std::size_t(i)], _content->convertRectTo(_rects[std::size_t(i)], this), i == _selected});
+    return out;
+}
+
 void SegmentedControl::_tapAt(Point p)
 {
     if (!isEnabled())

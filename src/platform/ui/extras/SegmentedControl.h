@@ -4,6 +4,7 @@
 // setting the index in code does not. Title colours (and fonts) may differ per title and per
 // selected state through `setTitleStyle`.
 #include "platform/ui/Control.h"
+#include "platform/ui/DrawsText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class SegmentedControl : public Control {
+class SegmentedControl : public Control, public DrawsText {
 public:
     struct TitleStyle {
         Font font = Font::systemFont(14);
@@ -55,6 +56,9 @@ public:
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    // Each segment's title over its segment, where the strip is scrolled now; the selected one
+    // marked.
+    std::vector<DrawnText> drawnTexts() const override;
     // For the drawing content.
     void _drawSegments(Canvas& canvas) const;
     void _tapAt(Point contentPoint);
