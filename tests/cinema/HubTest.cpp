@@ -282,11 +282,15 @@ TEST(HomeHub, SignedOutButtonsAskForSignInWithTheirFlags)
     home.fail("/cinema/getDefaultCinema", -530, "您还没有设置默认影院");
     Config::saveUserCinemaId(std::string("101"));
     home.launch();
+    home.backToHome();
     auto main = home.main();
     main->showAllButton();
     home.app.advance(0.5);
     HomeLinks::clearCalls();
     ASSERT_TRUE(zqtest::tap(main->userBtn()));
+    home.app.advance(0.5);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(home.app.topScreen()));
+    home.backToHome();
     ASSERT_TRUE(home.app.tapText("活动中心"));
     const auto logins = pending("LoginViewController");
     ASSERT_EQ(logins.size(), 2u);

@@ -239,7 +239,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
     if (p == "/") {
         return htmlReply(page("星光影城开发服务器",
                               "<h1>星光影城开发服务器</h1><p>票务接口在 /api 下，内容接口在根路径下。</p>"
-                              "<p>演示账号 13800138000 / 123456，短信验证码 123456。</p>"));
+                              "<p>演示账号 13800138000 / 123456，短信验证码 " + opt.smsCode + "。</p>"));
     }
     if (p.rfind("/act/api/appInvoke", 0) == 0) {
         // The activity page entry: the sign is the upper-case MD5 of the cinema id, the
@@ -388,8 +388,8 @@ std::string Backend::Impl::picture(const std::string& kind, const std::string& n
                 color = u.value("color", "");
     } else if (kind == "article" && articles.count(id)) {
         label = articles[id].value("title", "");
-    } else if (kind == "seat") {
-        label = "";
+    } else if (kind == "seat" || kind == "background") {
+        label = ""; // drawn under the screens' own texts
     } else {
         label = name;
     }
