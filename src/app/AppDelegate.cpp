@@ -96,6 +96,9 @@ void AppDelegate::checkVersion()
                 // The cached notices may not fit what the new version shows.
                 if (!sqlDatabase::dropTable(sqlDatabase::kNoticeTable))
                     Log::line("删除table_notice失败");
+                // Without their pull times the next pulls ask for every notice again, instead of
+                // only for those changed since the dropped ones were fetched.
+                sqlDatabase::dropTable(sqlDatabase::kPullTable);
             }
             Config::saveVersion(appVersion);
         },

@@ -3,10 +3,10 @@
 #include "CardDetailView.h"
 #include "CardPackFields.h"
 #include "ExView/HudOverlayView.h"
+#include "cinema/ZqPullMessage.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "net/ErrorCodeTip.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
@@ -85,10 +85,8 @@ void UserCardViewController::viewDidLoad()
     });
     _isCanTouch = true;
 
-    if (auto credential = Config::getUserCredential(); credential && !credential->empty()) {
-        // The card pack's cinema notice (trigger 7, day key "cardPackageTime") comes with the notices.
-        Log::line("UserCardViewController: no cinema notice for trigger 7 (\"cardPackageTime\") yet");
-    }
+    if (auto credential = Config::getUserCredential(); credential && !credential->empty())
+        ZqPullMessage::showPushMessage(navigationController(), 7, nullptr, "cardPackageTime");
 }
 
 void UserCardViewController::viewWillAppear(bool) { Analytics::beginLogPageView("进入个人中心_卡包页"); }

@@ -1,6 +1,6 @@
 #include "CinemaDetialView.h"
 
-#include "HomeLinks.h"
+#include "ZqPullMessage.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Device.h"
@@ -241,6 +241,5 @@ void CinemaDetialView::closeView()
         center.post("notifition_showMainViewMessage", me, nullptr, this);
     }
     if (_isShowCountdown && Config::getUserCredential())
-        HomeLinks::pending("ZqPullMessage::showPushMessage",
-                           {{"triggerType", 3}, {"apnsModel", nullptr}, {"typeTime", "cinemaTime"}});
+        ZqPullMessage::showPushMessage(navigation(), 3, nullptr, "cinemaTime");
 }

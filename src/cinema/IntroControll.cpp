@@ -2,6 +2,7 @@
 
 #include "HomeLinks.h"
 #include "IntroView.h"
+#include "cinema/ShowtimesController.h"
 #include "core/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/sdk/Analytics.h"
@@ -420,9 +421,11 @@ void IntroControll::onButtonTicket(Control& sender)
     }
     const long tag = sender.tag();
     std::shared_ptr<HotMovieListModel> film = tag >= 0 && size_t(tag) < _pages.size() ? _pages[size_t(tag)] : nullptr;
-    Json cinemaId = cinemaModel && cinemaModel->cinemaId ? Json(cinemaModel->cinemaId->longLongValue()) : Json();
-    Json movieId = film && film->movieId ? Json(film->movieId->longLongValue()) : Json();
-    HomeLinks::pending("ShowtimesController", {{"cinemaId", cinemaId}, {"movieId", movieId}, {"animated", true}});
+    auto showtimes = ShowtimesController::create();
+    showtimes->setCinemaId(cinemaModel && cinemaModel->cinemaId ? cinemaModel->cinemaId->longLongValue() : 0);
+    showtimes->setMovieId(film && film->movieId ? film->movieId->longLongValue() : 0);
+    if (auto nav = navigation())
+        nav->pushViewController(showtimes, true);
 }
 
 void IntroControll::onButtonLook(Control& sender)

@@ -1,6 +1,6 @@
 #include "IntroView.h"
 
-#include "HomeLinks.h"
+#include "cinema/MovieDetailViewController.h"
 #include "platform/foundation/Device.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -98,10 +98,12 @@ void IntroView::build()
 void IntroView::toMovieDateil()
 {
     const auto& m = *_movieItemModel;
-    HomeLinks::pending("MovieDetailViewController",
-                       {{"btnTag", _btnTag},
-                        {"movieId", _movieId ? Json(_movieId->longLongValue()) : Json()},
-                        {"cinemaId", _cinemaId ? Json(_cinemaId->longLongValue()) : Json()},
-                        {"buyTicketStatus", m.buyTicketStatus ? Json(m.buyTicketStatus->longLongValue()) : Json()}});
+    auto page = MovieDetailViewController::create();
+    page->btnTag = _btnTag;
+    page->movieId = _movieId ? _movieId->longLongValue() : 0;
+    page->cinemaId = _cinemaId ? _cinemaId->longLongValue() : 0;
+    page->buyTicketStatus = m.buyTicketStatus ? m.buyTicketStatus->longLongValue() : 0;
+    if (auto nav = navigation())
+        nav->pushViewController(page, true);
     Analytics::event("mainEvent8");
 }

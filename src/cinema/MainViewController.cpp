@@ -2,6 +2,8 @@
 
 #include "HomeLinks.h"
 #include "SearchResultViewController.h"
+#include "ServicesNotification.h"
+#include "ZqPullMessage.h"
 #include "ExView/HudOverlayView.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -236,8 +238,9 @@ void MainViewController::createNoticeTable()
         return;
     sqlDatabase::createTable(sqlDatabase::kNoticeTable);
     sqlDatabase::createTable(sqlDatabase::kPullTable);
-    HomeLinks::pending("ServicesNotification::getMessageNotfication",
-                       {{"cinemaId", Config::getCinemaId() ? Json(*Config::getCinemaId()) : Json()}});
+    ServicesNotification::getMessageNotfication(
+        Config::getCinemaId(), [] { Log::line("write success"); },
+        [](const Error& error) { Log::line(error.message()); });
 }
 
 void MainViewController::loginSuccess()
@@ -257,9 +260,9 @@ void MainViewController::getApnsNotify(const Notification& notification)
     const Json& content = notification.userInfo;
     const Json* nid = content.is_object() ? json::find(content, "nid") : nullptr;
     if (!nid || nid->is_null()) {
-        HomeLinks::pending("ZqPullMessage::apnsShowNotice",
-                           {{"ju", content.is_object() ? content.value("ju", Json()) : Json()},
-                            {"jt", content.is_object() ? content.value("jt", Json()) : Json()}});
+        ZqPullMessage::apnsShowNotice(content.is_object() ? content.value("ju", Json()) : Json(),
+                                      content.is_object() ? content.value("jt", Json()) : Json(), nullptr,
+                                      navigationController());
         Config::saveAPNSId(nullptr);
         return;
     }
@@ -274,17 +277,17 @@ void MainViewController::getApnsNotify(const Notification& notification)
         return;
     }
     for (const char* source : {"notify_click", "notify_display"})
-        HomeLinks::pending("ServicesNotification::addNoticeCount", {{"sourceType", source}, {"countObjectId", *id}});
+        ServicesNotification::countLogged(source, Json(*id));
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
     ServiceActivity::getActivityDetial(
         *id,
         [weak](std::shared_ptr<NotifyListModel> notice) {
-            if (!weak.lock())
+            auto self = weak.lock();
+            if (!self)
                 return;
-            Json type = notice && notice->notifyType ? Json(notice->notifyType->longLongValue()) : Json(0);
-            Json noticeId = notice && notice->notifyId ? notice->notifyId->toJson() : Json();
-            HomeLinks::pending("ZqPullMessage::showPushMessage",
-                               {{"triggerType", type}, {"apnsModel", noticeId}, {"typeTime", ""}});
+            // With a notice given, its own jump target opens at once.
+            const long type = notice && notice->notifyType ? notice->notifyType->longValue() : 0;
+            ZqPullMessage::showPushMessage(self->navigationController(), type, notice, "");
         },
         [](const Error& error) { Tool::showWarningTip(error.domain, 2); });
     Config::saveAPNSId(*id);
@@ -293,15 +296,13 @@ void MainViewController::getApnsNotify(const Notification& notification)
 void MainViewController::sleepShowNotice()
 {
     if (Config::getUserCredential())
-        HomeLinks::pending("ZqPullMessage::showPushMessage",
-                           {{"triggerType", 1}, {"apnsModel", nullptr}, {"typeTime", "mainPageTime"}});
+        ZqPullMessage::showPushMessage(navigationController(), 1, nullptr, "mainPageTime");
 }
 
 void MainViewController::showWakeupAppMsg()
 {
     if (Config::getUserCredential())
-        HomeLinks::pending("ZqPullMessage::showPushMessage",
-                           {{"triggerType", 2}, {"apnsModel", nullptr}, {"typeTime", "wakeupApp"}});
+        ZqPullMessage::showPushMessage(navigationController(), 2, nullptr, "wakeupApp");
 }
 
 void MainViewController::loginSuccessSynCinemaData()

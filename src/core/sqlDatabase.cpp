@@ -1,6 +1,5 @@
 #include "sqlDatabase.h"
 
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Database.h"
 #include "platform/foundation/Log.h"
@@ -45,7 +44,22 @@ const TableDef* tableNamed(const std::string& name)
     return nullptr;
 }
 
-std::string currentCinemaId() { return Config::getCinemaId().value_or(""); }
+// A store made by earlier builds has the article table without the outbox's two columns: they
+// are added, the rows stay.
+void ensurePublishColumns(SQLite::Database& db)
+{
+    bool hasKey = false, hasUser = false;
+    SQLite::Statement info(db, "pragma table_info(tab_publishCache)");
+    while (info.executeStep()) {
+        const std::string name = info.getColumn(1).getString();
+        hasKey = hasKey || name == "article_key";
+        hasUser = hasUser || name == "user_id";
+    }
+    if (!hasKey)
+        db.exec("alter table tab_publishCache add column article_key text");
+    if (!hasUser)
+        db.exec("alter table tab_publishCache add column user_id text");
+}
 
 enum class Outcome { Ok, OpenFailed, Failed };
 
@@ -167,6 +181,9 @@ std::shared_ptr<publishCacheModel> publishRowFrom(SQLite::Statement& s)
     row->aside = columnText(s, "aside");
     row->asideContent = columnText(s, "asideContent");
     row->sendFlag = columnText(s, "sendFlag");
+    row->article_key = columnText(s, "article_key");
+    row->user_id = columnText(s, "user_id");
+    row->rowid = s.getColumn("rowid").getInt64();
     return row;
 }
 
@@ -175,6 +192,8 @@ std::vector<std::shared_ptr<publishCacheModel>> selectPublish(const char* sql,
 {
     std::vector<std::shared_ptr<publishCacheModel>> rows;
     auto outcome = run([&](SQLite::Database& db) {
+        db.exec(kTables[0].create);
+        ensurePublishColumns(db);
         SQLite::Statement q(db, sql);
         if (movieId)
             q.bind(1, *movieId);
@@ -201,7 +220,11 @@ bool sqlDatabase::createTable(const std::string& tableName)
     const TableDef* table = tableNamed(tableName);
     if (!table)
         return false;
-    auto outcome = run([&](SQLite::Database& db) { db.exec(table->create); });
+    auto outcome = run([&](SQLite::Database& db) {
+        db.exec(table->create);
+        if (table->name == kPublishCacheTable)
+            ensurePublishColumns(db);
+    });
     addSkipBackupAttributeToItemAtURL(getDbPath());
     return outcome != Outcome::OpenFailed;
 }
@@ -225,7 +248,9 @@ bool sqlDatabase::insertPublishData(const std::vector<std::shared_ptr<publishCac
             del.bind(1, film);
             del.bind(2, kDraftFlag);
             del.exec();
-            SQLite::Statement ins(db, "insert into tab_publishCache values (?,?,?,?,?,?,?)");
+            ensurePublishColumns(db);
+            SQLite::Statement ins(db, "insert into tab_publishCache (movie_id,title,content,imageData,aside,"
+                                      "asideContent,sendFlag,article_key,user_id) values (?,?,?,?,?,?,?,?,?)");
             for (const auto& row : rows) {
                 if (!row)
                     continue;
@@ -241,11 +266,28 @@ bool sqlDatabase::insertPublishData(const std::vector<std::shared_ptr<publishCac
                 bindText(ins, 5, row->aside);
                 bindText(ins, 6, row->asideContent);
                 bindText(ins, 7, row->sendFlag);
+                bindText(ins, 8, row->article_key);
+                bindText(ins, 9, row->user_id);
                 ins.exec();
             }
         },
         true);
     return outcome == Outcome::Ok;
+}
+
+bool sqlDatabase::deletePublishRows(const std::vector<std::int64_t>& rowids)
+{
+    return run(
+               [&](SQLite::Database& db) {
+                   SQLite::Statement del(db, "delete from tab_publishCache where rowid = ? and sendFlag = '1'");
+                   for (auto id : rowids) {
+                       del.reset();
+                       del.bind(1, id);
+                       del.exec();
+                   }
+               },
+               true)
+        == Outcome::Ok;
 }
 
 bool sqlDatabase::deletePublishData(const std::string& movieId, const std::string& sendFlag)
@@ -261,23 +303,21 @@ bool sqlDatabase::deletePublishData(const std::string& movieId, const std::strin
 
 std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishDraft(std::int64_t movieId)
 {
-    return selectPublish("select movie_id,title,content,imageData,aside,asideContent,sendFlag from tab_publishCache"
-                         " where movie_id = ? and sendFlag = '0' order by rowid",
+    return selectPublish("select rowid,* from tab_publishCache where movie_id = ? and sendFlag = '0' order by rowid",
                          std::to_string(movieId));
 }
 
 std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishQueue()
 {
-    return selectPublish("select movie_id,title,content,imageData,aside,asideContent,sendFlag from tab_publishCache"
-                         " where sendFlag = '1' order by rowid",
+    return selectPublish("select rowid,* from tab_publishCache where sendFlag = '1' order by rowid",
                          std::nullopt);
 }
 
 // ---- Notices ----
 
-bool sqlDatabase::insertNoticeData(const std::vector<std::shared_ptr<NotifyListModel>>& notices)
+bool sqlDatabase::insertNoticeData(const std::vector<std::shared_ptr<NotifyListModel>>& notices,
+                                   const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     auto outcome = run(
         [&](SQLite::Database& db) {
             SQLite::Statement ins(
@@ -357,9 +397,8 @@ std::vector<std::shared_ptr<NotifyListModel>> sqlDatabase::selectNoticeData(long
     return out;
 }
 
-bool sqlDatabase::updateNotice(std::int64_t notifyId, std::int64_t status)
+bool sqlDatabase::updateNotice(std::int64_t notifyId, std::int64_t status, const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     return run([&](SQLite::Database& db) {
                SQLite::Statement up(db, "update table_notice set showHide = ? where notifyId = ? and cinemaid = ?");
                up.bind(1, status);
@@ -380,9 +419,8 @@ std::string sqlDatabase::stringFormat(std::int64_t seconds)
 
 // ---- Pull times ----
 
-std::shared_ptr<CinemaPullModel> sqlDatabase::selectCinemaTime()
+std::shared_ptr<CinemaPullModel> sqlDatabase::selectCinemaTime(const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     std::shared_ptr<CinemaPullModel> result;
     run([&](SQLite::Database& db) {
         SQLite::Statement q(db, "select cinemaid, pulldatetime from table_pull where cinemaid = ?");
@@ -397,9 +435,8 @@ std::shared_ptr<CinemaPullModel> sqlDatabase::selectCinemaTime()
     return result;
 }
 
-bool sqlDatabase::insertPullTime(std::int64_t time)
+bool sqlDatabase::insertPullTime(std::int64_t time, const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     return run([&](SQLite::Database& db) {
                SQLite::Statement ins(db, "insert into table_pull values (?,?)");
                ins.bind(1, cinema);
@@ -409,9 +446,8 @@ bool sqlDatabase::insertPullTime(std::int64_t time)
         == Outcome::Ok;
 }
 
-bool sqlDatabase::updateTablePull(const Json& serverTime)
+bool sqlDatabase::updateTablePull(const Json& serverTime, const std::string& cinema)
 {
-    const std::string cinema = currentCinemaId();
     std::optional<Number> time = Number::fromJson(serverTime);
     if (!time && serverTime.is_string())
         time = Number::fromString(serverTime.get<std::string>());

@@ -28,7 +28,8 @@ public:
     // The desktop has no device backup to keep the file out of: true when the file exists.
     static bool addSkipBackupAttributeToItemAtURL(const std::string& path);
 
-    // Creates one of the three tables unless it exists; false only when the file cannot be
+    // Creates one of the three tables unless it exists (an article table of earlier builds gains
+    // the outbox's "article_key" and "user_id" columns); false only when the file cannot be
     // opened or the name is not one of the three.
     static bool createTable(const std::string& tableName);
     // Drops one of the three tables; false when the drop failed (e.g. no such table).
@@ -39,16 +40,23 @@ public:
     // at all: the old draft stays when any row cannot be stored.
     static bool insertPublishData(const std::vector<std::shared_ptr<publishCacheModel>>& rows, std::int64_t movieId);
     static bool deletePublishData(const std::string& movieId, const std::string& sendFlag);
+    // Deletes the given outbox rows (by row id) in one transaction: all of them or none.
+    static bool deletePublishRows(const std::vector<std::int64_t>& rowids);
     // The film's draft rows ("0"), in the order they were stored.
     static std::vector<std::shared_ptr<publishCacheModel>> selectPublishDraft(std::int64_t movieId);
     // Every row waiting to be sent ("1"), in the order they were stored.
     static std::vector<std::shared_ptr<publishCacheModel>> selectPublishQueue();
 
     // ---- Notices ----
-    // Stores one pull's valid notices (status 1; others are skipped) for the current cinema of
-    // Config, in one transaction. A notice already stored for that cinema is updated in place
-    // and keeps its showHide mark. false (and nothing stored) when any row fails.
-    static bool insertNoticeData(const std::vector<std::shared_ptr<NotifyListModel>>& notices);
+    // Every notice and pull-time operation names its cinema: a pull files its rows under the
+    // cinema it asked for, even when the user has switched cinema before the reply came.
+
+    // Stores one pull's valid notices (status 1; others and notices without an id are
+    // skipped) under the cinema, in one transaction. A notice already stored for that cinema
+    // is updated in place and keeps its showHide mark. false (and nothing stored) when any
+    // row fails.
+    static bool insertNoticeData(const std::vector<std::shared_ptr<NotifyListModel>>& notices,
+                                 const std::string& cinemaId);
     // Deletes a withdrawn notice by its local id and cinema.
     static bool deleteNotice(std::int64_t notifyId, const std::string& cinemaId);
     // The notices of a trigger point due at `now` ("yyyy-MM-dd HH:mm:ss", compared as text
@@ -57,15 +65,15 @@ public:
     static std::vector<std::shared_ptr<NotifyListModel>> selectNoticeData(long actionType, const std::string& now,
                                                                          const std::string& cinemaId,
                                                                          bool excludeShowHide2);
-    // Marks a notice of the current cinema as shown: showHide := status (its frequencyType).
-    static bool updateNotice(std::int64_t notifyId, std::int64_t status);
+    // Marks a notice of the cinema as shown: showHide := status (its frequencyType).
+    static bool updateNotice(std::int64_t notifyId, std::int64_t status, const std::string& cinemaId);
     // Seconds as a millisecond text: "0" appended until the text has 13 digits.
     static std::string stringFormat(std::int64_t seconds);
 
-    // ---- Pull times of the current cinema ----
-    static std::shared_ptr<CinemaPullModel> selectCinemaTime();
-    static bool insertPullTime(std::int64_t time);
-    // Sets the pull time to the reply's server time (a number or a numeric text); anything
-    // else, absent included, clears it, so that the next pull asks for everything.
-    static bool updateTablePull(const Json& serverTime);
+    // ---- Pull times, one row per cinema ----
+    static std::shared_ptr<CinemaPullModel> selectCinemaTime(const std::string& cinemaId);
+    static bool insertPullTime(std::int64_t time, const std::string& cinemaId);
+    // Sets the cinema's pull time to the reply's server time (a number or a numeric text);
+    // anything else, absent included, clears it, so that the next pull asks for everything.
+    static bool updateTablePull(const Json& serverTime, const std::string& cinemaId);
 };

@@ -1,4 +1,7 @@
 #pragma once
+// The built app driven through `zentiq --drive` as a child process against the dev server on a
+// loopback address of the test's own block: the server, the demo user signed in by it, the app
+// and its answers.
 #include "core/Tool.h"
 #include "platform/foundation/AppKeys.h"
 #include "platform/foundation/Json.h"
@@ -26,16 +29,15 @@ inline bool contains(const Json& texts, const std::string& text)
     return false;
 }
 
-// The built app as a child process under `zentiq --drive` against its own dev server, on a
-// loopback address in the block `hostPrefix` (".10" to ".99" by the process id).
 class AppProcess : public testing::Test {
 protected:
-    explicit AppProcess(std::string hostPrefix) : _hostPrefix(std::move(hostPrefix)) {}
+    // The test's block of loopback addresses, "127.0.N." (10-99 are used).
+    virtual std::string addressBlock() const = 0;
 
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        host = _hostPrefix + std::to_string(10 + getpid() % 90);
+        host = addressBlock() + std::to_string(10 + getpid() % 90);
         server.setProgram(ZENTIQ_DEVSERVER_BINARY);
         server.setArguments({"--host", QString::fromStdString(host), "--quiet"});
         server.start();
@@ -78,7 +80,8 @@ protected:
     }
 
     // The demo user signed in by the server, its credential and id in the app's settings.
-    void seedSignedIn()
+    // `more`: further settings stored with the credential (a current cinema, say).
+    void seedSignedIn(const Json& more = Json::object())
     {
         const std::string mobile = "13800138000";
         const std::string nonce = post("/account/require", {{"mobileno", mobile}}).value("nonce", "");
@@ -86,20 +89,22 @@ protected:
         Json login = post("/account/login", {{"mobileno", mobile}, {"passwd", Tool::xorKey("123456", nonce).value_or("")}});
         ASSERT_EQ(login.value("respStatus", 0), 1) << login;
         Json settings = {{"userCredential", login.value("credential", "")}, {"userId", login["userId"]}};
+        settings.update(more);
         QFile file(home.filePath("settings.json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(settings.dump()));
     }
 
+    // `extraEnvironment`: variables the app gets besides the test's (a device position, say).
     void startApp(const std::map<QString, QString>& extraEnvironment = {})
     {
         auto env = QProcessEnvironment::systemEnvironment();
-        for (const auto& [name, value] : extraEnvironment)
-            env.insert(name, value);
         env.insert("ZENTIQ_HOME", home.path());
         env.insert("ZENTIQ_TICKET_HOST", QString::fromStdString(host));
         env.insert("ZENTIQ_CONTENT_HOST", QString::fromStdString(host));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         app.setProcessEnvironment(env);
         app.setProgram(ZENTIQ_APP_BINARY);
         app.setArguments({"--drive"});
@@ -120,7 +125,6 @@ protected:
     }
     Json texts() { return ask({{"texts", true}})["texts"]; }
 
-    std::string _hostPrefix;
     QTemporaryDir home;
     std::string host;
     QProcess server;
@@ -128,3 +132,4 @@ protected:
 };
 
 } // namespace apptest
+

@@ -4,6 +4,8 @@
 #include "HomeTest.h"
 #include "cinema/IntroControll.h"
 #include "cinema/IntroView.h"
+#include "cinema/MovieDetailViewController.h"
+#include "cinema/ShowtimesController.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
 
@@ -36,7 +38,7 @@ struct Carousel {
         HomeLinks::clearCalls();
         window = zqtest::showWindow();
         auto cinema = CinemaModel::map({{"cinemaId", 101}, {"cinemaName", "星光影城（东直门店）"}});
-        view = IntroControll::create(window->bounds(), std::move(list), nullptr, false, cinema);
+        view = IntroControll::create(window->bounds(), std::move(list), nav, false, cinema);
         window->addSubview(view);
         zqtest::advance(1);
     }
@@ -58,6 +60,8 @@ struct Carousel {
     std::string heart() const { return view->wantLookImgage()->image().loadedName(); }
 
     zqtest::AppHarness app;
+    // Where the carousel opens the film page and the showtimes (not on screen).
+    std::shared_ptr<NavigationController> nav = NavigationController::create(ViewController::create());
     std::shared_ptr<Window> window;
     std::shared_ptr<IntroControll> view;
 };
@@ -256,7 +260,7 @@ TEST(HomeCarousel, SignedOutBothButtonsAskForSignInWithoutARequest)
         EXPECT_EQ(l["isRoot"], false);
         EXPECT_EQ(l["isBtnBackHidden"], true);
     }
-    EXPECT_TRUE(pending("ShowtimesController").empty());
+    EXPECT_EQ(k.nav->viewControllers().size(), 1u);
 }
 
 TEST(HomeCarousel, SignedInTicketOpensTheShowtimesOfTheFilmAtRest)
@@ -265,10 +269,10 @@ TEST(HomeCarousel, SignedInTicketOpensTheShowtimesOfTheFilmAtRest)
     k.app.signInDemoUser();
     k.swipe(-250);
     ASSERT_TRUE(zqtest::tap(k.view->buyBtn()));
-    const auto opened = pending("ShowtimesController");
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0]["cinemaId"], 101);
-    EXPECT_EQ(opened[0]["movieId"], 2);
+    auto opened = std::dynamic_pointer_cast<ShowtimesController>(k.nav->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->cinemaId(), 101);
+    EXPECT_EQ(opened->movieId(), 2);
 }
 
 TEST(HomeCarousel, TheFilmPagesReportUpdatesThatPageAndItsCopy)
@@ -296,11 +300,14 @@ TEST(HomeCarousel, APageShowsItsFilmsTextsAndOpensTheFilm)
     EXPECT_FALSE(page->versionLabel());
     // The bottom 65 points belong to the buttons.
     zqtest::tap(Point{100, 667 - 30});
-    EXPECT_TRUE(pending("MovieDetailViewController").empty());
+    EXPECT_EQ(k.nav->viewControllers().size(), 1u);
     zqtest::tap(Point{100, 300});
-    const auto opened = pending("MovieDetailViewController");
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (Json{{"btnTag", 0}, {"movieId", 3}, {"cinemaId", 101}, {"buyTicketStatus", 1}}));
+    auto opened = std::dynamic_pointer_cast<MovieDetailViewController>(k.nav->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->btnTag, 0);
+    EXPECT_EQ(opened->movieId, 3);
+    EXPECT_EQ(opened->cinemaId, 101);
+    EXPECT_EQ(opened->buyTicketStatus, 1);
 }
 
 TEST(HomeCarousel, ALongTitleIsCutAndTheScoreFollowsCloser)

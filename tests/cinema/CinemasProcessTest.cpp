@@ -10,7 +10,7 @@ namespace {
 // This test's block of loopback addresses: 127.0.20.10-99.
 class CinemasProcess : public apptest::AppProcess {
 protected:
-    CinemasProcess() : AppProcess("127.0.20.") {}
+    std::string addressBlock() const override { return "127.0.20."; }
     void must(const Json& command)
     {
         const Json a = ask(command);

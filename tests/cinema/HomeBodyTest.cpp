@@ -35,6 +35,7 @@ void startOn101(Home& home)
 {
     Config::saveUserCinemaId(std::string("101"));
     home.launch(1);
+    home.backToHome();
 }
 
 } // namespace

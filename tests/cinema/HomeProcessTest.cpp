@@ -4,15 +4,14 @@
 // back to a film not yet on sale and a want-to-see mark the server counts.
 #include "AppProcess.h"
 
-using apptest::contains;
-
 namespace {
 
-// This test's block of loopback addresses: 127.0.15.10-99.
 class HomeProcess : public apptest::AppProcess {
 protected:
-    HomeProcess() : AppProcess("127.0.15.") {}
+    std::string addressBlock() const override { return "127.0.15."; }
 };
+
+using apptest::contains;
 
 } // namespace
 

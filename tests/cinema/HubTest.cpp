@@ -46,8 +46,8 @@ TEST(HomeHub, StartUpLoadsInOrderObservesItsEventsAndReturns)
     // The avatar of the signed-in user, the controls back after the intro, the notice pull.
     EXPECT_FALSE(main->imageViewUser()->isHidden());
     EXPECT_EQ(main->userBtn()->alpha(), 1);
-    EXPECT_EQ(pending("ServicesNotification::getMessageNotfication").size(), 1u);
-    EXPECT_EQ(pending("ZqPullMessage::showPushMessage").front()["typeTime"], "mainPageTime");
+    EXPECT_EQ(home.count("/notify/getNotifyList"), 1u);
+    EXPECT_TRUE(Config::getSystemDate("mainPageTime")); // trigger 1 asked for its notice
 }
 
 TEST(HomeHub, SystemConfigKeysAreStoredInOrderAndSignInIsAskedWithoutACinema)
@@ -108,7 +108,7 @@ TEST(HomeHub, PushHandOverByNoticeId)
         {"the same id again", Json(1), {{"nid", 1}}, false, 1},
         {"id 0 with none stored", std::nullopt, {{"nid", 0}}, false, 0},
         {"an id in digits", Json(1), {{"nid", "5"}}, true, 5},
-        {"no id clears the stored one", Json(5), {{"jt", 1}, {"ju", ""}}, false, 0, true},
+        {"no id clears the stored one", Json(5), {{"jt", 3}, {"ju", "1"}}, false, 0, true},
         {"an id of letters", Json(5), {{"nid", "5a"}}, false, 5},
         {"a boolean id", Json(5), {{"nid", true}}, false, 5},
         {"a fractional id", Json(5), {{"nid", 2.5}}, false, 5},
@@ -121,19 +121,21 @@ TEST(HomeHub, PushHandOverByNoticeId)
         Config::saveAPNSId(c.stored ? *c.stored : Json());
         HomeLinks::clearCalls();
         const size_t before = home.count("/notify/getNotifyInfo");
+        const size_t countsBefore = home.bodies("/counter/addCount").size(); // the welcome notice's
         push(c.content);
         home.app.advance(1);
         EXPECT_EQ(home.count("/notify/getNotifyInfo"), before + (c.loads ? 1 : 0));
-        const auto counts = pending("ServicesNotification::addNoticeCount");
+        auto counts = home.bodies("/counter/addCount");
+        counts.erase(counts.begin(), counts.begin() + long(countsBefore));
         ASSERT_EQ(counts.size(), c.loads ? 2u : 0u);
         if (c.loads) {
-            EXPECT_EQ(counts[0]["sourceType"], "notify_click");
-            EXPECT_EQ(counts[1]["sourceType"], "notify_display");
-            EXPECT_EQ(counts[0]["countObjectId"], c.storedAfter);
+            EXPECT_EQ(counts[0], (Json{{"sourceType", "notify_click"}, {"countObjectId", c.storedAfter}}));
+            EXPECT_EQ(counts[1], (Json{{"sourceType", "notify_display"}, {"countObjectId", c.storedAfter}}));
             EXPECT_EQ(home.bodies("/notify/getNotifyInfo").back(), (Json{{"notifyId", c.storedAfter}}));
-            ASSERT_EQ(pending("ZqPullMessage::showPushMessage").size(), 1u);
         }
-        EXPECT_EQ(pending("ZqPullMessage::apnsShowNotice").size(), c.byJump ? 1u : 0u);
+        // The jump target followed: notice 5's own (the activity centre), or the push's "jt" and "ju".
+        const bool activityCentre = c.byJump || (c.loads && c.storedAfter == 5);
+        EXPECT_EQ(pending("ActivityCenterViewController").size(), activityCentre ? 1u : 0u);
         EXPECT_EQ(Config::getAPNSId(), c.storedAfter);
     }
 }
@@ -273,12 +275,10 @@ TEST(HomeHub, ForegroundNoticeOnlySignedIn)
         else
             Config::saveUserCinemaId(std::string("101"));
         home.launch();
-        HomeLinks::clearCalls();
         NotificationCenter::defaultCenter().post("notifition_pullmessage");
-        const auto shown = pending("ZqPullMessage::showPushMessage");
-        ASSERT_EQ(shown.size(), signedIn ? 1u : 0u);
-        if (signedIn)
-            EXPECT_EQ(shown[0], (Json{{"triggerType", 2}, {"apnsModel", nullptr}, {"typeTime", "wakeupApp"}}));
+        // Trigger 2 asks for its notice, and the sample one shows.
+        EXPECT_EQ(Config::getSystemDate("wakeupApp").has_value(), signedIn);
+        EXPECT_EQ(home.app.showsText("欢迎回来"), signedIn);
     }
 }
 
@@ -288,11 +288,15 @@ TEST(HomeHub, SignedOutButtonsAskForSignInWithTheirFlags)
     home.fail("/cinema/getDefaultCinema", -530, "您还没有设置默认影院");
     Config::saveUserCinemaId(std::string("101"));
     home.launch();
+    home.backToHome();
     auto main = home.main();
     main->showAllButton();
     home.app.advance(0.5);
     HomeLinks::clearCalls();
     ASSERT_TRUE(zqtest::tap(main->userBtn()));
+    home.app.advance(0.5);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(home.app.topScreen()));
+    home.backToHome();
     ASSERT_TRUE(home.app.tapText("活动中心"));
     const auto logins = pending("LoginViewController");
     ASSERT_EQ(logins.size(), 2u);

@@ -79,8 +79,9 @@ TEST(HomeIntro, ASkipClosesOnceAlsoJustAfterZero)
         EXPECT_EQ(intro.posts.count("notifition_showRightbutton"), 1u);
         EXPECT_EQ(intro.posts.count("notifition_showMainViewMessage"), 1u);
         EXPECT_EQ(intro.posts.count("notifition_showRecommendButton"), c.topicButtonShown ? 1u : 0u);
-        EXPECT_EQ(pending("ZqPullMessage::showPushMessage").size(), 1u);
-        EXPECT_EQ(pending("ZqPullMessage::showPushMessage")[0]["typeTime"], "cinemaTime");
+        // Trigger 3 asked for its notice.
+        EXPECT_TRUE(Config::getSystemDate("cinemaTime"));
+        Config::saveSystemDate(std::nullopt, "cinemaTime");
     }
 }
 
@@ -96,7 +97,7 @@ TEST(HomeIntro, TheHomePageNoticeComesOncePerLaunchAndTriggerThreeOnlySignedIn)
     EXPECT_EQ(first.posts.count("notifition_closecountdownview"), 2u);
     EXPECT_EQ(first.posts.count("notifition_showMainViewMessage"), 1u);
     EXPECT_FALSE(Config::getEveryPull());
-    EXPECT_TRUE(pending("ZqPullMessage::showPushMessage").empty());
+    EXPECT_FALSE(Config::getSystemDate("cinemaTime"));
 }
 
 TEST(HomeIntro, ShowsTheCinemasFacts)

@@ -81,6 +81,7 @@ TEST(HomeStartCinema, EachStartSettlesOnACinemaOrOffersAWayOn)
         // Never a home without a way on: a title to tap, or the sign-in screen.
         EXPECT_TRUE(body->addMovieTheatersBtn() || c.signInPushes > 0);
         if (c.addTip) {
+            home.backToHome();
             // The tip goes at a tap; under it the title opens the add-cinema flow.
             ASSERT_TRUE(zqtest::tap(body->addCinemaTipsBtn()));
             home.app.advance(0.5);

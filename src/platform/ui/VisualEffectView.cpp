@@ -54,7 +54,15 @@ void VisualEffectView::_updateBackdrop(const QImage& beneath, double scale)
         return;
     _beneathKey = key;
     double veil = _style == BlurEffectStyle::Dark ? 0.45 : 0.0;
-    Image blurred = Image(beneath, scale).darkBlurred(_radius * scale, veil);
+    // A live blur is redrawn at every change beneath it: a wide one blurs a quarter-size copy
+    // (the blur hides the detail lost) and is scaled back up.
+    const int f = _radius * scale >= 8 && beneath.width() >= 8 && beneath.height() >= 8 ? 4 : 1;
+    QImage source = f == 1 ? beneath
+                           : beneath.scaled(beneath.width() / f, beneath.height() / f, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
+    Image blurred = Image(source, scale / f).darkBlurred(_radius * scale / f, veil);
+    if (f > 1)
+        blurred = Image(blurred.qimage().scaled(beneath.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale);
     if (_style != BlurEffectStyle::Dark) {
         QImage px = blurred.qimage();
         QPainter p(&px);

@@ -1,7 +1,6 @@
 // The local store on a fresh temporary file per test: article drafts and the outbox, the
 // notice cache with its due-notice queries, the pull times, hostile values, a failing save and
 // a save on the worker while the main thread reads.
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "core/sqlDatabase.h"
 #include "platform/foundation/RunLoop.h"
@@ -38,9 +37,9 @@ std::vector<std::string> titles(const Rows& rows)
 
 class AStore : public testing::Test {
 protected:
+    const std::string cinema = "305";
     void SetUp() override
     {
-        Config::saveUserCinemaId(Json("305"));
         for (auto t : { sqlDatabase::kPublishCacheTable, sqlDatabase::kNoticeTable, sqlDatabase::kPullTable })
             ASSERT_TRUE(sqlDatabase::createTable(t));
     }
@@ -137,7 +136,7 @@ TEST_F(AStore, NoticesAreStoredReadAndMarked)
     auto noId = notice(0, 1, 1, kStart, kEnd);
     noId->notifyId.reset();
     ASSERT_TRUE(sqlDatabase::insertNoticeData(
-        { notice(12305, 2, 1, kStart, kEnd), noId, notice(13305, 1, 1, kStart, kEnd) }));
+        { notice(12305, 2, 1, kStart, kEnd), noId, notice(13305, 1, 1, kStart, kEnd) }, cinema));
     auto due = sqlDatabase::selectNoticeData(1, at(kStart + 1000), "305", false);
     ASSERT_EQ(ids(due), (std::vector<long long> { 13305 }));
     const auto& n = *due[0];
@@ -151,8 +150,8 @@ TEST_F(AStore, NoticesAreStoredReadAndMarked)
     EXPECT_EQ(n.jumpUrl.value_or(""), "http://x/?a='b'");
 
     // Marked shown, then brought again by the next pull: updated in place, mark kept.
-    ASSERT_TRUE(sqlDatabase::updateNotice(13305, 2));
-    ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(13305, 1, 1, kStart, kEnd, "renamed"), notice(14305, 1, 1, kStart, kEnd) }));
+    ASSERT_TRUE(sqlDatabase::updateNotice(13305, 2, cinema));
+    ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(13305, 1, 1, kStart, kEnd, "renamed"), notice(14305, 1, 1, kStart, kEnd) }, cinema));
     auto all = sqlDatabase::selectNoticeData(1, at(kStart + 1000), "305", false);
     ASSERT_EQ(ids(all), (std::vector<long long> { 13305, 14305 }));
     EXPECT_EQ(all[0]->title.value_or(""), "renamed");
@@ -200,9 +199,9 @@ TEST_F(AStore, DueNoticeQueries)
     for (const auto& c : cases) {
         ASSERT_TRUE(sqlDatabase::dropTable(sqlDatabase::kNoticeTable));
         ASSERT_TRUE(sqlDatabase::createTable(sqlDatabase::kNoticeTable));
-        ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(12305, 1, 1, kStart, kEnd) }));
+        ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(12305, 1, 1, kStart, kEnd) }, cinema));
         if (c.showHide) {
-            ASSERT_TRUE(sqlDatabase::updateNotice(12305, c.showHide));
+            ASSERT_TRUE(sqlDatabase::updateNotice(12305, c.showHide, cinema));
         }
         auto due = sqlDatabase::selectNoticeData(c.action, at(c.now), c.cinema, c.excludeShowHide2);
         EXPECT_EQ(due.size(), c.due ? 1u : 0u) << c.name;
@@ -212,14 +211,13 @@ TEST_F(AStore, DueNoticeQueries)
 TEST_F(AStore, HostileValuesAreOnlyValues)
 {
     const std::string hostile = "305' or '1'='1";
-    ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(12305, 1, 1, kStart, kEnd) }));
-    ASSERT_TRUE(sqlDatabase::insertPullTime(1700000000));
+    ASSERT_TRUE(sqlDatabase::insertNoticeData({ notice(12305, 1, 1, kStart, kEnd) }, cinema));
+    ASSERT_TRUE(sqlDatabase::insertPullTime(1700000000, cinema));
 
-    // A hostile current cinema stores and marks only its own rows.
-    Config::saveUserCinemaId(Json(hostile));
+    // A hostile cinema id stores and marks only its own rows.
     ASSERT_TRUE(sqlDatabase::insertNoticeData(
-        { notice(12305, 1, 1, kStart, kEnd, "x'); drop table table_notice; --") }));
-    ASSERT_TRUE(sqlDatabase::updateNotice(12305, 1));
+        { notice(12305, 1, 1, kStart, kEnd, "x'); drop table table_notice; --") }, hostile));
+    ASSERT_TRUE(sqlDatabase::updateNotice(12305, 1, hostile));
     auto own = sqlDatabase::selectNoticeData(1, at(kStart + 1000), hostile, false);
     EXPECT_TRUE(own.empty()); // marked "never again" for the hostile cinema only
     auto other = sqlDatabase::selectNoticeData(1, at(kStart + 1000), "305", false);
@@ -235,23 +233,22 @@ TEST_F(AStore, HostileValuesAreOnlyValues)
     EXPECT_TRUE(sqlDatabase::deletePublishData("5' or '1'='1", "0"));
 
     // No pull row can be made or changed for it, and cinema 305's row is untouched.
-    EXPECT_FALSE(sqlDatabase::insertPullTime(1));
-    EXPECT_FALSE(sqlDatabase::selectCinemaTime());
-    ASSERT_TRUE(sqlDatabase::updateTablePull(Json(42)));
-    Config::saveUserCinemaId(Json("305"));
-    ASSERT_TRUE(sqlDatabase::selectCinemaTime());
-    EXPECT_EQ(sqlDatabase::selectCinemaTime()->pullTime.value_or(""), "1700000000");
+    EXPECT_FALSE(sqlDatabase::insertPullTime(1, hostile));
+    EXPECT_FALSE(sqlDatabase::selectCinemaTime(hostile));
+    ASSERT_TRUE(sqlDatabase::updateTablePull(Json(42), hostile));
+    ASSERT_TRUE(sqlDatabase::selectCinemaTime(cinema));
+    EXPECT_EQ(sqlDatabase::selectCinemaTime(cinema)->pullTime.value_or(""), "1700000000");
 }
 
 TEST_F(AStore, PullTimes)
 {
-    EXPECT_FALSE(sqlDatabase::selectCinemaTime());
-    ASSERT_TRUE(sqlDatabase::insertPullTime(1700000000));
-    auto first = sqlDatabase::selectCinemaTime();
+    EXPECT_FALSE(sqlDatabase::selectCinemaTime(cinema));
+    ASSERT_TRUE(sqlDatabase::insertPullTime(1700000000, cinema));
+    auto first = sqlDatabase::selectCinemaTime(cinema);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->cinemaId->intValue(), 305);
     EXPECT_EQ(first->pullTime.value_or(""), "1700000000");
-    EXPECT_FALSE(sqlDatabase::insertPullTime(1700000001)); // one row per cinema
+    EXPECT_FALSE(sqlDatabase::insertPullTime(1700000001, cinema)); // one row per cinema
 
     // The reply's server time, or cleared when there is none to read, so that the next pull
     // asks for everything.
@@ -269,12 +266,11 @@ TEST_F(AStore, PullTimes)
         { Json::array({ 1 }), "" },
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(sqlDatabase::updateTablePull(c.time)) << c.time.dump();
-        EXPECT_EQ(sqlDatabase::selectCinemaTime()->pullTime.value_or("?"), c.stored) << c.time.dump();
+        ASSERT_TRUE(sqlDatabase::updateTablePull(c.time, cinema)) << c.time.dump();
+        EXPECT_EQ(sqlDatabase::selectCinemaTime(cinema)->pullTime.value_or("?"), c.stored) << c.time.dump();
     }
 
-    Config::saveUserCinemaId(Json("306"));
-    EXPECT_FALSE(sqlDatabase::selectCinemaTime());
+    EXPECT_FALSE(sqlDatabase::selectCinemaTime("306"));
 }
 
 TEST(AStoreFormat, SecondsBecomeThirteenDigits)

@@ -48,7 +48,7 @@ void Backend::Impl::seed()
     articles.clear(); comments.clear(); topics.clear();
     users.clear(); sessions.clear(); loginNonces.clear(); userNonces.clear(); smsSent.clear();
     orders.clear(); goodsOrders.clear(); payments.clear(); activityJoins.clear(); activityStock.clear();
-    likes.clear(); counters.clear(); pushes.clear(); pushSeq = 0; grants.clear(); uploads.clear();
+    likes.clear(); counters.clear(); pushes.clear(); pushSeq = 0; grants.clear(); uploads.clear(); publishKeys.clear();
     faults.clear(); offeredVersion.clear(); offeredForced = false;
 
     for (const auto& f : filesFilms.value("films", Json::array()))
@@ -139,14 +139,20 @@ void Backend::Impl::seed()
                 const Json& hall = halls[hi];
                 std::string layout = hall.value("layout", "small");
                 bool imax = hall.value("hallFeatureCode", "") == "IMAX";
-                for (size_t si = 0; si < slots.size(); ++si) {
+                std::vector<std::string> hallSlots = slots;
+                if (hi == 0 && st.contains("lateSlot"))
+                    hallSlots.push_back(st.value("lateSlot", ""));
+                for (size_t si = 0; si < hallSlots.size(); ++si) {
                     Showtime s;
                     s.id = static_cast<std::int64_t>(cid) * 100000 + (day + 14) * 1000 + static_cast<int>(hi) * 10 + static_cast<int>(si);
                     s.cinemaId = cid;
                     s.movieId = onShow[(hi * 7 + si * 3 + static_cast<size_t>(day + 14)) % onShow.size()];
+                    // The midnight show is the cinema's headline film.
+                    if (si >= slots.size())
+                        s.movieId = onShow[0];
                     s.hall = hall;
                     s.layout = layout;
-                    s.start = today0 + day * kDayMs + minutesOf(slots[si]) * kMinuteMs;
+                    s.start = today0 + day * kDayMs + minutesOf(hallSlots[si]) * kMinuteMs;
                     const Json& f = films[s.movieId];
                     int duration = std::atoi(f.value("duration", "120").c_str());
                     s.end = s.start + (duration + 10) * kMinuteMs;

@@ -1,0 +1,97 @@
+#include "NoticeTargets.h"
+
+#include "HomeLinks.h"
+#include "cardpack/UserCardViewController.h"
+#include "core/Config.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+Json idOf(const std::shared_ptr<NotifyListModel>& notice)
+{
+    return notice && notice->notifyId ? notice->notifyId->toJson() : Json();
+}
+
+} // namespace
+
+namespace NoticeTargets {
+
+long long integerValue(const Json& field)
+{
+    if (auto n = Number::fromJson(field))
+        return n->isBool() ? 0 : n->longLongValue();
+    if (field.is_string())
+        return integerValue(std::optional<std::string>(field.get<std::string>()));
+    return 0;
+}
+
+long long integerValue(const std::optional<std::string>& field)
+{
+    if (!field)
+        return 0;
+    errno = 0;
+    long long v = std::strtoll(field->c_str(), nullptr, 10);
+    return errno == ERANGE ? 0 : v;
+}
+
+bool hasCredential()
+{
+    auto credential = Config::getUserCredential();
+    return credential && !credential->empty();
+}
+
+std::string currentCinemaId() { return Config::getCinemaId().value_or(""); }
+
+void openActivityCenter(const std::shared_ptr<NavigationController>&)
+{
+    HomeLinks::pending("ActivityCenterViewController", { { "cinemaId", currentCinemaId() } });
+}
+
+void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+{
+    HomeLinks::pending("ActivityCenterViewController", { { "notifyListModel", idOf(notice) } });
+}
+
+void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+{
+    HomeLinks::pending("ActivityCenterWebViewController", { { "notifyModel", idOf(notice) }, { "viewName", "BroadcastView" } });
+}
+
+void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+{
+    HomeLinks::pending("WebViewActivityCenterVC", { { "notifyModel", idOf(notice) } });
+}
+
+void presentCardPack(const std::shared_ptr<NavigationController>& nav)
+{
+    UserCardViewController::presentModally(nav);
+}
+
+bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)
+{
+    return (member && !member->cinemaCardList.empty()) || (growth && !growth->giftDesc.empty());
+}
+
+void showVipView(std::weak_ptr<View>& slot, long page, const std::shared_ptr<NavigationController>& nav,
+                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)
+{
+    auto view = slot.lock();
+    if (view && !view->superview())
+        view.reset();
+    if (!view) {
+        HomeLinks::pending("UserVIPView", { { "isShowVipCard", page } });
+        slot.reset();
+        return;
+    }
+    View::animate(0.3, [view] {
+        view->setTransform(Transform::identity());
+        view->setHidden(false);
+        view->setAlpha(1);
+    });
+}
+
+} // namespace NoticeTargets

@@ -1,0 +1,45 @@
+#pragma once
+// The screens a cinema notice can lead to, shared by the notice chooser (ZqPullMessage) and the
+// notice box (BroadcastView): the activity centre, the activity and notice web pages, the card
+// pack and the membership view. The activity and membership screens are not in the app yet:
+// until they are, these record what they would open (HomeLinks) and open nothing.
+#include "models/GrowthModels.h"
+#include "models/MemberModels.h"
+#include "models/NotifictionModel.h"
+#include "platform/foundation/Json.h"
+
+#include <memory>
+
+class NavigationController;
+class View;
+
+namespace NoticeTargets {
+
+// The integer value of a jump field that may be a number or a text ("3"); 0 otherwise.
+long long integerValue(const Json& field);
+long long integerValue(const std::optional<std::string>& field);
+bool hasCredential();
+// The current cinema id as text, "" when none.
+std::string currentCinemaId();
+
+// The current cinema's activity centre overlay over the navigation's top screen.
+void openActivityCenter(const std::shared_ptr<NavigationController>& nav);
+// The notice as a single activity card in that overlay.
+void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav);
+// The activity web page loading the notice's jumpUrl unchanged (origin "BroadcastView").
+void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice,
+                         const std::shared_ptr<NavigationController>& nav);
+// The notice web page.
+void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav);
+// The card pack presented modally, in a navigation of its own with its close button.
+void presentCardPack(const std::shared_ptr<NavigationController>& nav);
+
+// Whether the membership view has anything to show: a member card or a gift description.
+bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth);
+// Opens the membership view on `page` (2 its VIP page, 1 its growth page) unless `slot` holds
+// one still on screen, which is animated in again instead; a view that removed itself is not
+// reused.
+void showVipView(std::weak_ptr<View>& slot, long page, const std::shared_ptr<NavigationController>& nav,
+                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth);
+
+} // namespace NoticeTargets

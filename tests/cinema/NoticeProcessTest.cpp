@@ -1,0 +1,34 @@
+// The notices' main road in the built app, driven through `zentiq --drive` as a child process
+// against the dev server: the demo user signed in by the server; once the intro has closed the
+// welcome notice slides in over the home, and it is gone after its 7 seconds.
+#include "AppProcess.h"
+
+namespace {
+
+class NoticeProcess : public apptest::AppProcess {
+protected:
+    std::string addressBlock() const override { return "127.0.21."; }
+};
+
+} // namespace
+
+TEST_F(NoticeProcess, WelcomeBoxOverTheHomeAfterTheIntro)
+{
+    seedSignedIn();
+    startApp();
+
+    Json a = ask({{"waitFor", "欢迎来到星光影城"}, {"timeout", 30}});
+    ASSERT_EQ(a["ok"], true) << a;
+    Json seen = texts();
+    EXPECT_TRUE(apptest::contains(seen, "关注影城，第一时间获取排期与优惠。")) << seen;
+    EXPECT_FALSE(apptest::contains(seen, "周围已有 2316 会员加入")) << seen; // the intro has gone
+
+    ask({{"wait", 8}});
+    seen = texts();
+    EXPECT_FALSE(apptest::contains(seen, "欢迎来到星光影城")) << seen;
+    EXPECT_TRUE(apptest::contains(seen, "购票  ")) << seen;
+
+    app.closeWriteChannel();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+}
