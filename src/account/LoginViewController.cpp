@@ -1,4 +1,5 @@
 #include "LoginViewController.h"
+#include "cinema/MineCinemaViewController.h"
 
 #include "AccountSignIn.h"
 #include "ExView/HudOverlayView.h"
@@ -300,8 +301,10 @@ void LoginViewController::toFindPassword()
 void LoginViewController::toRecommend()
 {
     Analytics::event("loginEvent7");
-    // The my-cinemas screen (pushType 20, not animated) comes with the cinema screens.
-    Log::line("login: MineCinemaViewController (pushType 20) is not built yet");
+    auto mine = MineCinemaViewController::create();
+    mine->setPushType(20);
+    if (auto nav = navigationController())
+        nav->pushViewController(mine, false);
 }
 
 void LoginViewController::onButtonBack()

@@ -1,4 +1,5 @@
 #include "MineCinemaViewController.h"
+#include "ServicesNotification.h"
 
 #include "SearchResultViewController.h"
 #include "ExView/HudOverlayView.h"
@@ -467,9 +468,9 @@ void MineCinemaViewController::pullNotice()
 {
     if (!signedIn())
         return;
-    // The notice service is not in the app yet: the pull is only logged.
-    Log::line("not in the app yet: ServicesNotification::getMessageNotfication cinemaId="
-              + Config::getCinemaId().value_or(""));
+    ServicesNotification::getMessageNotfication(
+        Config::getCinemaId(), [] { Log::line("write success"); },
+        [](const Error& error) { Log::line(error.message()); });
 }
 
 // --- Search and OK -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "AccountTestSupport.h"
 #include "account/FindPasswordViewController.h"
 #include "account/LoginViewController.h"
+#include "cinema/MineCinemaViewController.h"
 #include "account/RegisterViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
@@ -263,4 +264,15 @@ TEST_F(Login, LinksOpenRegistrationOnceAndResetWithTheTypedNumber)
     app.advance(0.5);
     EXPECT_EQ(top(), reg);
     EXPECT_EQ(depth(), 3u);
+}
+
+TEST_F(Login, BrowsingCinemasOpensMyCinemasToSearchFrom)
+{
+    openLogin();
+    ASSERT_TRUE(zqtest::tapText("搜索常去影院逛逛"));
+    app.runUntilIdle();
+    auto mine = std::dynamic_pointer_cast<MineCinemaViewController>(top());
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->pushType(), 20);
+    app.advance(2);
 }
