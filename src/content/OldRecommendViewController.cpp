@@ -130,19 +130,22 @@ void OldRecommendViewController::scrollTable(bool show, double)
         hideGoBackButton();
 }
 
-void OldRecommendViewController::showGoBackButton()
+void OldRecommendViewController::fadeBackButton(double from, double to)
 {
-    // Only from rest: an animation under way is left to finish.
-    if (!_btnBack || _btnBack->presentationAlpha() != 0)
+    // Only from rest: a fade under way is left to finish.
+    if (!_btnBack || _backFading || _btnBack->alpha() != from)
         return;
+    _backFading = true;
     auto button = _btnBack;
-    View::animate(0.3, [button] { button->setAlpha(1); });
+    std::weak_ptr<OldRecommendViewController> weak = self<OldRecommendViewController>();
+    View::animate(
+        0.3, [button, to] { button->setAlpha(to); },
+        [weak](bool) {
+            if (auto self = weak.lock())
+                self->_backFading = false;
+        });
 }
 
-void OldRecommendViewController::hideGoBackButton()
-{
-    if (!_btnBack || _btnBack->presentationAlpha() != 1)
-        return;
-    auto button = _btnBack;
-    View::animate(0.3, [button] { button->setAlpha(0); });
-}
+void OldRecommendViewController::showGoBackButton() { fadeBackButton(0, 1); }
+
+void OldRecommendViewController::hideGoBackButton() { fadeBackButton(1, 0); }

@@ -56,8 +56,10 @@ public:
 private:
     // Leaving for good: no observers, no timers.
     void leave();
+    void fadeBackButton(double from, double to);
 
     std::int64_t _recommentId = 0;
     std::shared_ptr<OldRecommendView> _recommendView;
     std::shared_ptr<Button> _btnBack;
+    bool _backFading = false;
 };

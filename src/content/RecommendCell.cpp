@@ -113,11 +113,12 @@ void RecommendCell::build()
         auto button = Button::create();
         button->setImage(Image::named(image));
         button->setImageEdgeInsets(EdgeInsets { 10, 10, 10, 10 });
-        button->addTarget(ControlEvent::TouchUpInside, [weak, callback, raw = button.get()](Control&) {
-            if (auto self = weak.lock())
-                for (const auto& v : self->contentView()->subviews())
-                    if (v.get() == raw)
-                        self->send(callback, v);
+        std::weak_ptr<Button> weakButton = button;
+        button->addTarget(ControlEvent::TouchUpInside, [weak, callback, weakButton](Control&) {
+            auto self = weak.lock();
+            auto sender = weakButton.lock();
+            if (self && sender)
+                self->send(callback, sender);
         });
         content->addSubview(button);
         return button;

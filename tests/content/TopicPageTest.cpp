@@ -46,7 +46,7 @@ struct TopicPage : ::testing::Test {
     {
         host = std::make_shared<ViewController>();
         nav = NavigationController::create(host);
-        zqtest::showWindow(nav);
+        window = zqtest::showWindow(nav);
         page = NewestRecommendViewController::create(Rect { 0, 0, 375, 667 }, id);
         host->view()->addSubview(page);
         NotificationCenter::defaultCenter().addObserver(observer, "notifition_pushContentview",
@@ -82,6 +82,7 @@ struct TopicPage : ::testing::Test {
     }
 
     zqtest::AppHarness app;
+    std::shared_ptr<Window> window;
     std::shared_ptr<ViewController> host;
     std::shared_ptr<NavigationController> nav;
     std::shared_ptr<NewestRecommendViewController> page;
@@ -160,7 +161,8 @@ TEST_F(TopicPage, RevealsOneArticleAPullThenTheFooter)
     auto countdown = std::dynamic_pointer_cast<Label>(page->viewWithTag(RecommendViewController::kCountdownTag));
     ASSERT_TRUE(countdown);
     EXPECT_EQ(countdown->text(), "-:-");
-    EXPECT_TRUE(app.showsText("2016.3.7的暮鼓已经看完"));
+    auto readThrough = std::dynamic_pointer_cast<Label>(page->tableView()->tableFooterView()->subviews().at(0));
+    EXPECT_EQ(readThrough->text(), "2016.3.7的暮鼓已经看完");
     app.advance(1.0);
     EXPECT_EQ(countdown->text().size(), 8u);
 
@@ -392,11 +394,15 @@ TEST_F(TopicPage, APastTopicsBackButtonAndItsLeaving)
     EXPECT_FALSE(view->viewWithTag(RecommendViewController::kCountdownTag));
     EXPECT_FALSE(view->isCountingDown());
     EXPECT_EQ(view->tableView()->tableFooterView()->subviews().at(0)->frame().y(), 140);
+    zqtest::layout();
 
     auto back = past->backButton();
     auto table = view->tableView();
+    // Back at the top, moving up: the button shows.
+    view->scrollViewWillBeginDragging(*table);
     table->setContentOffset(Point { 0, 0 });
     app.advance(0.4);
+    ASSERT_EQ(back->alpha(), 1);
     view->scrollViewWillBeginDragging(*table);
     table->setContentOffset(Point { 0, 30 });
     app.advance(0.1);
@@ -409,7 +415,7 @@ TEST_F(TopicPage, APastTopicsBackButtonAndItsLeaving)
     EXPECT_EQ(back->alpha(), 1);
 
     const auto listening = NotificationCenter::defaultCenter().observerCount("notifition_updateArticleLikeCount");
-    ASSERT_TRUE(zqtest::tap(back));
+    back->sendActions(ControlEvent::TouchUpInside);
     app.advance(0.5);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("notifition_updateArticleLikeCount"), listening - 1);

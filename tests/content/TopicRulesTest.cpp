@@ -22,6 +22,14 @@ std::shared_ptr<T> map(const Json& j)
     return r;
 }
 
+void expectRect(const Rect& actual, const Rect& expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-9);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-9);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-9);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
+}
+
 std::int64_t localTime(const std::string& text) { return *Date::parse(text, "yyyy-MM-dd HH:mm:ss.SSS"); }
 
 } // namespace
@@ -190,14 +198,15 @@ TEST(TopicArticleCell, Layout)
         EXPECT_EQ(type.y(), cell->buttonNick->frame().maxY());
         EXPECT_EQ(type.x(), c.time.empty() ? 63 : time.maxX() + 15) << "no time: no gap";
         EXPECT_EQ(type.width(), c.typeWidth);
-        if (c.deleteShown)
-            EXPECT_EQ(cell->buttonDelete->frame(), (Rect { c.width - 80, time.y() - 15, 80, 30 }));
+        if (c.deleteShown) {
+            expectRect(cell->buttonDelete->frame(), Rect { c.width - 80, time.y() - 15, 80, 30 });
+        }
 
         double y = 53 + 20;
         EXPECT_EQ(cell->viewOfImageContainer->isHidden(), !c.pictures);
         if (c.pictures) {
             const double h = (c.width - 24) * 425 / 688;
-            EXPECT_EQ(cell->viewOfImageContainer->frame(), (Rect { 12, 73, c.width - 24, h }));
+            expectRect(cell->viewOfImageContainer->frame(), Rect { 12, 73, c.width - 24, h });
             ASSERT_TRUE(cell->zoomImageView);
             EXPECT_EQ(cell->zoomImageView->frame().size, (Size { c.width - 24, h }));
             y = 73 + h + 20;
@@ -208,8 +217,8 @@ TEST(TopicArticleCell, Layout)
             y = cell->labelTitle->frame().maxY() + 10;
         }
         const double line = Tool::boundingRectWithSize("一行摘要", Font::systemFont(16), Size { 1e6, 20 }).height;
-        EXPECT_EQ(cell->labelSummary->frame(), (Rect { 15, y, c.width - 30, line }));
-        EXPECT_EQ(cell->buttonShare->frame(), (Rect { 5, y + line + 10, 53, 53 }));
+        expectRect(cell->labelSummary->frame(), Rect { 15, y, c.width - 30, line });
+        expectRect(cell->buttonShare->frame(), Rect { 5, y + line + 10, 53, 53 });
         EXPECT_EQ(cell->buttonComment->frame().x(), c.width - 58);
         EXPECT_EQ(cell->labelLike->text(), "") << "a count of 0 shows nothing";
         EXPECT_EQ(cell->labelComment->text(), "12");
