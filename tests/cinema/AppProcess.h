@@ -78,7 +78,8 @@ protected:
     }
 
     // The demo user signed in by the server, its credential and id in the app's settings.
-    void seedSignedIn()
+    // `more`: further settings stored with the credential (a current cinema, say).
+    void seedSignedIn(const Json& more = Json::object())
     {
         const std::string mobile = "13800138000";
         const std::string nonce = post("/account/require", {{"mobileno", mobile}}).value("nonce", "");
@@ -86,6 +87,7 @@ protected:
         Json login = post("/account/login", {{"mobileno", mobile}, {"passwd", Tool::xorKey("123456", nonce).value_or("")}});
         ASSERT_EQ(login.value("respStatus", 0), 1) << login;
         Json settings = {{"userCredential", login.value("credential", "")}, {"userId", login["userId"]}};
+        settings.update(more);
         QFile file(home.filePath("settings.json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(settings.dump()));

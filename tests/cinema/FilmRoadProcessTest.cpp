@@ -3,16 +3,16 @@
 // out, from the home's carousel to the film page, its synopsis, its articles under the bar, back
 // to the header, the showtimes by the page's buy button with the midnight show and the card
 // offer, and back to the home, whose own buy button opens the showtimes too.
-#include "DrivenApp.h"
+#include "AppProcess.h"
 
-using drivenapp::contains;
+using apptest::contains;
 
 namespace {
 
 // This test's block of loopback addresses: 127.0.19.10-99.
-class FilmRoad : public drivenapp::DrivenAppTest {
+class FilmRoad : public apptest::AppProcess {
 protected:
-    FilmRoad() : DrivenAppTest("127.0.19.") { }
+    std::string addressBlock() const override { return "127.0.19."; }
 
     void must(const Json& command)
     {
