@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the card pack's pictures into resources/images as SVG: the card behind a wallet row,
-the kind icons, the common-red-packet badges, the save-picture button, and the order form's
-cap, separator, poster placeholder and icons. Standard library only."""
+the kind icons, the common-red-packet badges, the save-picture button, the order form's
+cap, separator, poster placeholder and icons, the pick-up results and item icons of the goods,
+coupon and red-packet pop-ups, and the order picture's template and poster frame. Standard library only."""
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
@@ -94,6 +95,45 @@ def order_form():
         'font-family="Noto Sans CJK SC">抵扣</text>')
 
 
+def item_pop_ups():
+    svg("image_GoodsSuccess", 40, 40, f'<circle cx="20" cy="20" r="19" fill="{GREEN}"/>'
+        '<path d="M11 20.5 L17.5 27 L29.5 14" fill="none" stroke="white" stroke-width="3.2" '
+        'stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("image_Expired", 40, 40, '<circle cx="20" cy="20" r="19" fill="#B4B0AC"/>'
+        '<circle cx="20" cy="20" r="10.5" fill="none" stroke="white" stroke-width="2.6"/>'
+        '<path d="M20 13.5 V20.5 L24.5 23" fill="none" stroke="white" stroke-width="2.6" stroke-linecap="round"/>')
+    svg("image_redEnvelope", 25, 25, f'<rect width="25" height="25" rx="4" fill="{ORANGE}"/>'
+        '<path d="M5 8 H20 V10.5 A2 2 0 0 0 20 14.5 V17 H5 V14.5 A2 2 0 0 0 5 10.5 Z" fill="none" stroke="white" '
+        'stroke-width="1.5"/><path d="M10.5 8 V17" stroke="white" stroke-width="1.1" stroke-dasharray="1.4 1.4"/>')
+    svg("image_redPacket", 23, 25, f'<rect x="1" y="0.5" width="21" height="24" rx="2.5" fill="{RED}"/>'
+        '<path d="M1 7 Q11.5 14 22 7" fill="none" stroke="#B83232" stroke-width="1.4"/>'
+        '<circle cx="11.5" cy="10.5" r="3" fill="#F8D24A"/>')
+
+
+def order_picture():
+    # Drawn at 375 x 667 points, which the app loads as 750 x 1334 pixels: the picture's texts
+    # are placed in those pixels (a text's top measured from the bottom edge), the left column
+    # holds the captions and, at (35, 350) px, the poster in its round frame.
+    w, h = 375, 667
+    body = ['<rect width="375" height="667" fill="#F5F0ED"/>',
+            '<rect x="10" y="10" width="355" height="647" rx="8" fill="white"/>',
+            f'<path d="M10 18 Q10 10 18 10 H357 Q365 10 365 18 V40 H10 Z" fill="{GREEN}"/>',
+            '<text x="187.5" y="30" font-size="13" text-anchor="middle" fill="white" '
+            'font-family="Noto Sans CJK SC">电影票 · 取票凭证</text>']
+    for y in (160, 325, 398, 472, 530):
+        body.append(f'<circle cx="10" cy="{y}" r="6" fill="#F5F0ED"/><circle cx="365" cy="{y}" r="6" fill="#F5F0ED"/>'
+                    f'<line x1="22" y1="{y}" x2="353" y2="{y}" stroke="#D8D3CE" stroke-width="1" '
+                    'stroke-dasharray="4 3"/>')
+    for y, caption in ((95, "取票"), (287, "座位"), (356, "票价"), (425, "影院"), (492, "客服"), (566, "须知")):
+        body.append(f'<text x="40" y="{y}" font-size="11" text-anchor="middle" fill="#9B9590" '
+                    f'font-family="Noto Sans CJK SC">{caption}</text>')
+    svg("image_ablum", w, h, "".join(body))
+    # The poster's frame: white corners around a round window with a thin ring.
+    svg("image_round", 50, 50, '<path d="M0 0 H50 V50 H0 Z M25 2 A23 23 0 1 0 25 48 A23 23 0 1 0 25 2 Z" '
+        'fill="white" fill-rule="evenodd"/><circle cx="25" cy="25" r="23" fill="none" stroke="#E3DED9" '
+        'stroke-width="1.5"/>')
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     card_background()
@@ -101,3 +141,5 @@ if __name__ == "__main__":
     common_badges()
     save_buttons()
     order_form()
+    item_pop_ups()
+    order_picture()

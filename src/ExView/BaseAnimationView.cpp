@@ -48,3 +48,19 @@ void BaseAnimationView::onButtonClose()
     setHidden(true);
     removeFromSuperview();
 }
+
+void BaseAnimationView::showOn(const std::shared_ptr<View>& host)
+{
+    if (!host)
+        return;
+    setHidden(true);
+    setAlpha(0);
+    setTransform(Transform::makeScale(1.3, 1.3));
+    host->addSubview(self());
+    auto me = self();
+    View::animate(0.3, [me] {
+        me->setTransform(Transform::identity());
+        me->setHidden(false);
+        me->setAlpha(1);
+    });
+}

@@ -14,6 +14,9 @@ public:
     // Builds the close button; subclasses' create() calls it before laying out their content.
     void initWithFrame();
 
+    // Shows the panel over `host`: added hidden at alpha 0 and scale 1.3, then grown in over 0.3 s.
+    void showOn(const std::shared_ptr<View>& host);
+
     // The close button's action: shows the status bar, then grows and fades out in 0.3 s and
     // leaves its superview.
     void onButtonCloseGrowth();

@@ -1,6 +1,6 @@
 #include "CardDetailTableViewCell.h"
 
-#include "CardPackFields.h"
+#include "CardPackViews.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Device.h"
@@ -9,54 +9,13 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
+using cardpack::fitMultiline;
+using cardpack::isLargeMode;
+using cardpack::label;
+using cardpack::screenWidth;
 using cardpack::text;
-std::string yuan(const std::optional<Number>& fen) { return Tool::PreserveTowDecimals(cardpack::json(fen)); }
-
-// The wide title columns are for the 4.7- and 5.5-inch screen modes.
-bool isLargeMode()
-{
-    auto mode = Device::current().currentMode();
-    if (!mode)
-        return false;
-    const double w = mode->width, h = mode->height;
-    return (w == 750 && h == 1334) || (w == 1125 && h == 2001) || (w == 1242 && h == 2208);
-}
-
-double screenWidth() { return Screen::main().bounds().width(); }
-
-std::shared_ptr<Label> label(const Font& font, TextAlignment alignment = TextAlignment::Left,
-                             const Color& color = Color::black())
-{
-    auto l = Label::create();
-    l->setFont(font);
-    l->setTextAlignment(alignment);
-    l->setTextColor(color);
-    l->setBackgroundColor(Color::clear());
-    return l;
-}
-
-// The label sized to its text as one line, at its current origin.
-double textWidth(const std::shared_ptr<Label>& l) { return l->sizeThatFits(Size(0, 0)).width; }
-
-// Several lines wrapped by character with the given spacing, at least `minHeight` tall (below
-// `threshold` the label takes `minHeight`).
-void fitMultiline(const std::shared_ptr<Label>& l, double spacing, double threshold, double minHeight)
-{
-    l->setNumberOfLines(0);
-    l->setLineBreakMode(LineBreakMode::CharWrap);
-    const double width = l->frame().width();
-    Tool::setLabelSpacing(l, spacing, TextAlignment::Left);
-    Rect f = l->frame();
-    f.size.width = width;
-    f.size.height = std::max(f.height(), l->sizeThatFits(Size(width, 0)).height);
-    if (f.height() < threshold)
-        f.size.height = minHeight;
-    l->setFrame(f);
-}
-
-} // namespace
+using cardpack::textWidth;
+using cardpack::yuan;
 
 std::shared_ptr<CardDetailTableViewCell> CardDetailTableViewCell::create(const std::string& reuseIdentifier)
 {

@@ -1,9 +1,8 @@
 #include "CardDetailView.h"
 
-#include "CardPackFields.h"
+#include "CardPackViews.h"
+#include "SaveImageToAlbum.h"
 #include "ExView/HudOverlayView.h"
-#include "ExView/SmallViews.h"
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "net/ErrorCodeTip.h"
 #include "platform/device/PhotoLibrary.h"
@@ -122,17 +121,10 @@ void CardDetailView::initCtrl()
     _isHaveHeader = CardDetailDisplayType::statusText(_dataType).has_value();
     const bool unpaid = _dataType == CardDetailDisplayType::AwaitingPayment;
 
-    _headerImage = ImageView::create(Rect(0, 0, W, kHeaderHeight));
-    _headerImage->setContentMode(ContentMode::ScaleAspectFill);
-    _headerImage->setClipsToBounds(true);
-    _headerImage->setBackgroundColor(Color::black());
-    if (auto url = Config::getHeadUrl(); url && !url->empty())
-        GaussAmbiguityImage::setImageToBlur(_headerImage, *url);
+    auto header = cardpack::blurredHeader();
+    _headerImage = header.image;
+    _cinemaLabel = header.title;
     addSubview(_headerImage);
-    _cinemaLabel = Label::create(Rect(15, 20, W - 70, 40));
-    _cinemaLabel->setTextColor(Color::white());
-    _cinemaLabel->setFont(Font::systemFont(14));
-    _headerImage->addSubview(_cinemaLabel);
 
     double tableTop = kHeaderHeight;
     if (_isHaveHeader) {
@@ -192,22 +184,6 @@ void CardDetailView::setCtrlText()
 {
     auto tickets = _orderModel ? _orderModel->onlineTickets : nullptr;
     _cinemaLabel->setText(tickets && tickets->cinema ? tickets->cinema->cinemaName.value_or("") : std::string());
-}
-
-void CardDetailView::showOn(const std::shared_ptr<View>& host)
-{
-    if (!host)
-        return;
-    setHidden(true);
-    setAlpha(0);
-    setTransform(Transform::makeScale(1.3, 1.3));
-    host->addSubview(self());
-    auto me = self();
-    View::animate(0.3, [me] {
-        me->setTransform(Transform::identity());
-        me->setHidden(false);
-        me->setAlpha(1);
-    });
 }
 
 // ---- Rows ----------------------------------------------------------------------------------
@@ -406,9 +382,18 @@ void CardDetailView::setCountDownTime(long seconds)
 
 void CardDetailView::onButtonSavePhoto()
 {
-    // The order picture is drawn by the card-pack items' album step, which is not here yet.
-    Log::line("CardDetailView: the order picture of " + (_orderModel ? _orderModel->orderId.value_or("") : std::string())
-              + " is not drawn yet; nothing saved");
+    // The poster may take a while: taps until the picture is saved make no second one.
+    if (_isMakingPicture)
+        return;
+    _isMakingPicture = true;
+    std::weak_ptr<CardDetailView> weak = self<CardDetailView>();
+    SaveImageToAlbum::makeImage(_orderModel, [weak](const Image& picture) {
+        auto v = weak.lock();
+        if (!v)
+            return;
+        v->_isMakingPicture = false;
+        v->saveImageToPhotos(picture);
+    });
 }
 
 void CardDetailView::saveImageToPhotos(const Image& image)

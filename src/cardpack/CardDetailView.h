@@ -56,9 +56,6 @@ public:
     CardDetailView(const Rect& frame, int dataType, std::shared_ptr<OrderInfoModel> order);
     ~CardDetailView() override;
 
-    // Shows the pop-up over `host`: added hidden at alpha 0 and scale 1.3, then grown in over 0.3 s.
-    void showOn(const std::shared_ptr<View>& host);
-
     // Counts down `seconds` (the start value shows twice); at 0 the pop-up closes and the card
     // pack reloads. 0 or fewer: "00:00" and no count-down.
     void setCountDownTime(long seconds);
@@ -73,7 +70,10 @@ public:
     // Controls.
     void buyPay();
     void cancelOrder();
+    // Draws the order's picture (with its poster once fetched) and hands it to the album step;
+    // taps while a picture is being made are ignored.
     void onButtonSavePhoto();
+    bool isMakingPicture() const { return _isMakingPicture; }
     // Hands a picture to the photo album: an alert asking for access on failure, else a 1-s tip.
     void saveImageToPhotos(const Image& image);
 
@@ -117,6 +117,7 @@ private:
     std::weak_ptr<NavigationController> _navigation;
     std::weak_ptr<CardDetailViewDelegate> _delegate;
     bool _isFromChooseSeat = false;
+    bool _isMakingPicture = false;
     bool _isHaveHeader = false;
     long _vipCount = 0;
     std::optional<std::vector<std::string>> _releasedSeats;

@@ -1,9 +1,11 @@
 #include "UserCardTableView.h"
 
 #include "CardDetailView.h"
+#include "ReceiveCouponView.h"
+#include "ReceiveGoodsView.h"
+#include "ReceiveRedPacketView.h"
 #include "ExView/HudOverlayView.h"
 #include "net/ErrorCodeTip.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemAlert.h"
@@ -204,20 +206,26 @@ void UserCardTableView::openDetail(const std::shared_ptr<NewsCommonListModel>& i
     case CardPackItem::Kind::Coupon:
         ServicesOrder::getCouponInfoNew(
             item->couponInfo && item->couponInfo->couponId ? item->couponInfo->couponId->longLongValue() : 0, dataType,
-            [arrived](std::shared_ptr<NewsCouponInfoModel> coupon) {
-                if (arrived())
-                    Log::line("UserCardTableView: coupon " + (coupon && coupon->couponName ? *coupon->couponName : std::string())
-                              + " loaded; its redemption pop-up is not here yet");
+            [arrived, item, dataType](std::shared_ptr<NewsCouponInfoModel> coupon) {
+                auto l = arrived();
+                if (!l || !coupon)
+                    return;
+                ReceiveCouponView::create(Screen::main().bounds(), l->navigation(), coupon, item, static_cast<int>(dataType),
+                                          static_cast<int>(l->_orderType))
+                    ->showOn(l->windowView());
             },
             failure);
         break;
     case CardPackItem::Kind::GoodsOrder:
         ServicesOrder::getGoodsDetial(
             item->goodsInfo ? item->goodsInfo->goodsOrderId.value_or("") : std::string(),
-            [arrived](std::shared_ptr<GoodsListDetialModel> goods) {
-                if (arrived())
-                    Log::line("UserCardTableView: goods order " + (goods && goods->goodsName ? *goods->goodsName : std::string())
-                              + " loaded; its redemption pop-up is not here yet");
+            [arrived, dataType](std::shared_ptr<GoodsListDetialModel> goods) {
+                auto l = arrived();
+                if (!l || !goods)
+                    return;
+                ReceiveGoodsView::create(Screen::main().bounds(), l->navigation(), goods, static_cast<int>(dataType),
+                                         static_cast<int>(l->_orderType))
+                    ->showOn(l->windowView());
             },
             failure);
         break;
@@ -226,11 +234,12 @@ void UserCardTableView::openDetail(const std::shared_ptr<NewsCommonListModel>& i
         ServicesRedPacket::getRedPacketDetail(
             item->couponInfo ? item->couponInfo->couponId : std::nullopt,
             [arrived, quantity](std::shared_ptr<RedPacketModel> packet) {
-                if (!arrived() || !packet)
+                auto l = arrived();
+                if (!l || !packet)
                     return;
                 packet->quantity = quantity;
-                Log::line("UserCardTableView: red packet " + packet->redPacketName.value_or("")
-                          + " loaded; its detail pop-up is not here yet");
+                ReceiveRedPacketView::create(Screen::main().bounds(), l->navigation(), packet, static_cast<int>(l->_orderType))
+                    ->showOn(l->windowView());
             },
             failure);
         break;

@@ -3,6 +3,9 @@
 #include "CardPackTestSupport.h"
 #include "ExView/HudOverlayView.h"
 #include "cardpack/CardDetailView.h"
+#include "cardpack/ReceiveCouponView.h"
+#include "cardpack/ReceiveGoodsView.h"
+#include "cardpack/ReceiveRedPacketView.h"
 #include "cardpack/UserCardTableView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemAlert.h"
@@ -189,21 +192,29 @@ TEST_F(CardPackList, ARefreshRestartsPagingAndDropsAPageStillOnItsWay)
 
 TEST_F(CardPackList, ATapLoadsTheDetailOfTheItemsKindOnceAtATime)
 {
+    using Opens = std::function<bool(const std::shared_ptr<View>&)>;
+    auto is = [](auto* kind) -> Opens {
+        using P = std::remove_pointer_t<decltype(kind)>;
+        return [](const std::shared_ptr<View>& v) { return std::dynamic_pointer_cast<P>(v) != nullptr; };
+    };
     struct Case {
         Json item;
         std::string path; // empty: nothing is asked
         Json body;
+        Opens opens; // the pop-up it opens
     };
+    const Opens ticketPopup = is((CardDetailView*)nullptr), couponPopup = is((ReceiveCouponView*)nullptr),
+                goodsPopup = is((ReceiveGoodsView*)nullptr), packetPopup = is((ReceiveRedPacketView*)nullptr);
     const std::vector<Case> cases = {
-        { ticket("T1"), "/api/order/GetOrderInfo", { { "orderId", "T1" }, { "deviceWith", 375 } } },
-        { coupon(21, 2), "/api/cardPack/getCouponInfo", { { "couponId", 21 }, { "couponType", 2 } } },
-        { coupon(31, 3), "/api/cardPack/getCouponInfo", { { "couponId", 31 }, { "couponType", 3 } } },
-        { coupon(81, 8), "/api/cardPack/getCouponInfo", { { "couponId", 81 }, { "couponType", 8 } } },
-        { goods("G1"), "/api/cardPack/getGoodsOrderInfo", { { "subGoodsOrderId", "G1" } } },
-        { coupon(51, 5), "/api/cardPack/getRedPacketInfo", { { "redPacketId", "51" } } },
-        { coupon(61, 6), "/api/cardPack/getRedPacketInfo", { { "redPacketId", "61" } } },
-        { coupon(71, 7), "/api/cardPack/getRedPacketInfo", { { "redPacketId", "71" } } },
-        { { { "dataType", 9 } }, "", nullptr },
+        { ticket("T1"), "/api/order/GetOrderInfo", { { "orderId", "T1" }, { "deviceWith", 375 } }, ticketPopup },
+        { coupon(21, 2), "/api/cardPack/getCouponInfo", { { "couponId", 21 }, { "couponType", 2 } }, couponPopup },
+        { coupon(31, 3), "/api/cardPack/getCouponInfo", { { "couponId", 31 }, { "couponType", 3 } }, couponPopup },
+        { coupon(81, 8), "/api/cardPack/getCouponInfo", { { "couponId", 81 }, { "couponType", 8 } }, couponPopup },
+        { goods("G1"), "/api/cardPack/getGoodsOrderInfo", { { "subGoodsOrderId", "G1" } }, goodsPopup },
+        { coupon(51, 5), "/api/cardPack/getRedPacketInfo", { { "redPacketId", "51" } }, packetPopup },
+        { coupon(61, 6), "/api/cardPack/getRedPacketInfo", { { "redPacketId", "61" } }, packetPopup },
+        { coupon(71, 7), "/api/cardPack/getRedPacketInfo", { { "redPacketId", "71" } }, packetPopup },
+        { { { "dataType", 9 } }, "", nullptr, nullptr },
     };
     app.transport->on("/api/order/GetOrderInfo", cardpacktest::orderJson({ { "respStatus", 1 } }));
     app.transport->on("/api/cardPack/getCouponInfo", Json{ { "respStatus", 1 }, { "couponInfo", { { "couponId", 1 } } } });
@@ -232,8 +243,17 @@ TEST_F(CardPackList, ATapLoadsTheDetailOfTheItemsKindOnceAtATime)
             EXPECT_TRUE(l->isCanTouch());
         }
         EXPECT_FALSE(window->viewWithTag(HudOverlayView::kOverlayTag));
-        for (const auto& v : root->view()->subviews())
-            if (auto p = std::dynamic_pointer_cast<CardDetailView>(v))
+        const auto shown = root->view()->subviews();
+        if (!c.path.empty()) {
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& v) { return c.opens(v); }));
+        }
+        for (const auto& v : shown) {
+            if (auto p = std::dynamic_pointer_cast<ReceiveRedPacketView>(v)) { // the count is the list's
+                EXPECT_EQ(p->redPacketModel()->quantity, Number(1));
+            }
+        }
+        for (const auto& v : shown)
+            if (auto p = std::dynamic_pointer_cast<BaseAnimationView>(v))
                 p->onButtonClose();
         l->removeFromSuperview();
     }

@@ -290,8 +290,10 @@ Json Backend::Impl::goodsOrderModel(const GoodsOrder& go, bool detail) const
     if (detail) {
         j["subOrderStatus"] = go.subOrderStatus;
         j["refundStatus"] = go.refundStatus;
-        j["exchangeType"] = "1";
-        j["exchangeDesc"] = "请到卖品柜台出示本页面，由工作人员输入四位验证码。";
+        const bool byButton = gd.value("exchangeType", 1) == 0;
+        j["exchangeType"] = byButton ? "0" : "1";
+        j["exchangeDesc"] = byButton ? "请到卖品柜台出示本页面，在工作人员面前点击领取。"
+                                     : "请到卖品柜台出示本页面，由工作人员输入四位验证码。";
     }
     return j;
 }

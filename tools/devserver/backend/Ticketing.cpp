@@ -670,8 +670,11 @@ Reply Backend::Impl::cardPackExchangeGoods(Ctx& c)
         return tFail(c, -33, "卖品已领取");
     if (go.validEnd < now())
         return tFail(c, -34, "卖品已过期");
+    // Goods handed over by button need no staff code.
+    auto gd = goods.find(go.goodsId);
+    const bool byButton = gd != goods.end() && gd->second.value("exchangeType", 1) == 0;
     std::string staff = cinemas.count(go.cinemaId) ? cinemas[go.cinemaId].value("staffCode", "") : "";
-    if (text(c.b, "userCode") != staff)
+    if (!byButton && text(c.b, "userCode") != staff)
         return tFail(c, -35, "验证码错误，请联系影城工作人员");
     go.useStatus = 1;
     go.exchangeTime = now();
