@@ -1,5 +1,6 @@
 #include "RecommendViewController.h"
 
+#include "CommentViewController.h"
 #include "OldRecommendViewController.h"
 #include "RecommendShare.h"
 #include "ZQJsonAnalytical.h"
@@ -36,15 +37,6 @@ std::string countText(std::int64_t count)
     return text == "0" ? "" : text;
 }
 
-// A like reply: {"h": {"s": 200}, "b": {"is_like", "like_count"}}.
-long replyStatus(const Json& reply)
-{
-    if (!reply.is_object() || !reply.contains("h") || !reply["h"].is_object())
-        return 0;
-    const auto n = Number::fromJson(reply["h"].value("s", Json()));
-    return n ? n->longValue() : 0;
-}
-
 // The "articleId" and change of a count notification (object or user info).
 std::optional<Json> countChange(const Notification& n)
 {
@@ -55,16 +47,6 @@ std::optional<Json> countChange(const Notification& n)
     return std::nullopt;
 }
 
-std::int64_t integerIn(const Json& json, const char* key)
-{
-    const auto n = Number::fromJson(json.value(key, Json()));
-    if (n)
-        return n->longLongValue();
-    if (json.contains(key) && json[key].is_string())
-        if (auto m = Number::fromString(json[key].get<std::string>()))
-            return m->longLongValue();
-    return 0;
-}
 } // namespace
 
 std::shared_ptr<RecommendViewController> RecommendViewController::create(const Rect& frame, std::int64_t recommendId)
@@ -766,7 +748,10 @@ void RecommendViewController::touchUpComment(const std::shared_ptr<View>& sender
     if (!article)
         return;
     Analytics::event("everyDayEvent14");
-    HomeLinks::pending("CommentViewController::setArticleId", { { "articleId", article->articleId }, { "animated", true } });
+    auto page = CommentViewController::create();
+    page->setArticleId(article->articleId);
+    if (auto nav = hostNavigation())
+        nav->pushViewController(page, true);
 }
 
 void RecommendViewController::touchUpShare(const std::shared_ptr<View>& sender)
@@ -847,11 +832,11 @@ void RecommendViewController::touchUpLikeArticle(const std::shared_ptr<View>& se
         if (!self)
             return;
         self->_isLoadingOfArticleLike = false;
-        const long status = reply ? replyStatus(*reply) : 0;
+        const long status = reply ? ZQJsonAnalytical::replyStatus(*reply) : 0;
         if (status == 200 && (*reply)["b"].is_object()) {
             const Json& b = (*reply)["b"];
             article->isLike = ZQJsonAnalytical::likeReplyValue(b.value("is_like", Json()));
-            article->likeCount = integerIn(b, "like_count");
+            article->likeCount = ZQJsonAnalytical::integerIn(b, "like_count");
         }
         // What the server holds now, whatever the outcome.
         if (size_t(path.row) < self->_displayArticleList.size() && self->_displayArticleList[size_t(path.row)] == article)
@@ -895,10 +880,10 @@ void RecommendViewController::touchUpLikeRecommend()
             return;
         self->_isLoadingOfRecommendLike = false;
         auto& topic = *self->_recommendInfo;
-        if (reply && replyStatus(*reply) == 200 && (*reply)["b"].is_object()) {
+        if (reply && ZQJsonAnalytical::replyStatus(*reply) == 200 && (*reply)["b"].is_object()) {
             const Json& b = (*reply)["b"];
             topic.isLike = ZQJsonAnalytical::likeReplyValue(b.value("is_like", Json()));
-            topic.likeCount = integerIn(b, "like_count");
+            topic.likeCount = ZQJsonAnalytical::integerIn(b, "like_count");
         }
         self->drawTopicLike(topic.isLike, topic.likeCount);
     };
@@ -913,8 +898,8 @@ void RecommendViewController::updateArticleLikeCount(const Notification& n)
     const auto change = countChange(n);
     if (!change)
         return;
-    const std::int64_t id = integerIn(*change, "articleId");
-    const std::int64_t delta = integerIn(*change, "changeLikeCount");
+    const std::int64_t id = ZQJsonAnalytical::integerIn(*change, "articleId");
+    const std::int64_t delta = ZQJsonAnalytical::integerIn(*change, "changeLikeCount");
     for (const auto& article : _displayArticleList) {
         if (!article || article->articleId != id)
             continue;
@@ -935,10 +920,10 @@ void RecommendViewController::updateArticleCommentCount(const Notification& n)
     const auto change = countChange(n);
     if (!change)
         return;
-    const std::int64_t id = integerIn(*change, "articleId");
+    const std::int64_t id = ZQJsonAnalytical::integerIn(*change, "articleId");
     for (const auto& article : _displayArticleList) {
         if (article && article->articleId == id) {
-            article->commentCount += integerIn(*change, "changeCommentCount");
+            article->commentCount += ZQJsonAnalytical::integerIn(*change, "changeCommentCount");
             break;
         }
     }

@@ -236,3 +236,24 @@ bool ZQJsonAnalytical::likeReplyValue(const Json& value)
         return value.get<std::string>() == "1";
     return false;
 }
+
+long ZQJsonAnalytical::replyStatus(const Json& reply)
+{
+    if (!reply.is_object() || !reply.contains("h") || !reply["h"].is_object())
+        return 0;
+    const auto n = Number::fromJson(reply["h"].value("s", Json()));
+    return n ? n->longValue() : 0;
+}
+
+std::int64_t ZQJsonAnalytical::integerIn(const Json& json, const char* key)
+{
+    if (!json.is_object())
+        return 0;
+    const auto n = Number::fromJson(json.value(key, Json()));
+    if (n)
+        return n->longLongValue();
+    if (json.contains(key) && json[key].is_string())
+        if (auto m = Number::fromString(json[key].get<std::string>()))
+            return m->longLongValue();
+    return 0;
+}

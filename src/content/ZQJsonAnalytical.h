@@ -27,6 +27,10 @@ public:
 
     // A like reply's "is_like": true, 1 and "1" count as liked.
     static bool likeReplyValue(const Json& value);
+    // The "h"."s" of a content reply; 0 when there is none.
+    static long replyStatus(const Json& reply);
+    // A number, or a text holding one, under `key`; 0 otherwise.
+    static std::int64_t integerIn(const Json& json, const char* key);
     // Today's date in the device's zone, as "yyyy.M.d".
     static std::string todayText();
 };

@@ -5,6 +5,7 @@
 #include "ExView/HudOverlayView.h"
 #include "account/LoginViewController.h"
 #include "cinema/HomeLinks.h"
+#include "content/CommentViewController.h"
 #include "content/NewestRecommendViewController.h"
 #include "content/OldRecommendViewController.h"
 #include "core/Config.h"
@@ -438,4 +439,15 @@ TEST_F(TopicPage, APoppedPastTopicAsksNoMore)
     app.advance(3.0);
     EXPECT_EQ(app.transport->requestsTo(kTopic).size(), asked + 3) << "the overlay alone keeps asking";
     EXPECT_FALSE(view->isRetrying());
+}
+
+TEST_F(TopicPage, ARowsCommentButtonOpensTheCommentPageOfItsArticle)
+{
+    app.signInDemoUser();
+    loaded(2);
+    ASSERT_TRUE(zqtest::tap(cell(1)->buttonComment));
+    app.runUntilIdle();
+    auto comments = std::dynamic_pointer_cast<CommentViewController>(nav->topViewController());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->articleId(), 2);
 }

@@ -254,7 +254,7 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
           has({ "comment_id", "publish_at", "published_by" }, true) },
         { "/content/like", { { "id", 7009 }, { "content_type", "comment" }, { "is_like", 1 } }, has({ "is_like", "like_count" }, true) },
         { "/content/like", { { "id", 301 }, { "content_type", "topic" }, { "is_like", 1 } }, has({ "is_like", "like_count" }, true) },
-        { "/content/report", { { "content_id", "7002" }, { "content_type", "comment" }, { "reason", "广告" } }, has({}) },
+        { "/content/report", { { "content_id", "7002" }, { "content_type", "comment" }, { "reason", { { "name", "广告或垃圾信息" } } } }, has({}) },
         { "/content/share", { { "content_type", "article" }, { "id", 501 }, { "target", "wechat" } }, has({}) },
         { "/content/upload/require", { { "count", "3" }, { "format", "png" }, { "type", "article" } }, [](const Json& r) {
               auto items = ServicesUpload::getUploadYpaiParam(r);

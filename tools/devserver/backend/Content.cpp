@@ -404,7 +404,13 @@ Reply Backend::Impl::contentReport(Ctx& c)
 {
     if (text(c.b, "content_id").empty())
         return cFail(c, 400, "举报内容不存在");
-    log("report of " + text(c.b, "content_type") + " " + text(c.b, "content_id") + ": " + text(c.b, "reason"));
+    // The reason travels as the chosen sheet item itself: {"name": one of the three reasons}.
+    static const std::set<std::string> reasons = { "色情，淫秽或低俗内容", "广告或垃圾信息", "激进时政或者意识形态" };
+    const Json reason = c.b.value("reason", Json());
+    if (!reason.is_object() || !reason.contains("name") || !reason["name"].is_string() ||
+        !reasons.count(reason["name"].get<std::string>()))
+        return cFail(c, 400, "举报理由不正确");
+    log("report of " + text(c.b, "content_type") + " " + text(c.b, "content_id") + ": " + reason["name"].get<std::string>());
     return cOk(c, { { "content_id", text(c.b, "content_id") } });
 }
 
