@@ -141,7 +141,8 @@ void CommentViewController::toBack()
 
 void CommentViewController::loadMoreData()
 {
-    if (_totalPageCount >= _pageIndex)
+    // The page number counts arrived pages, so the next one exists while it is below the total.
+    if (_pageIndex == 0 || _pageIndex < _totalPageCount)
         loadCommentList();
     else if (_footer)
         _footer->endRefreshing();

@@ -3,6 +3,7 @@
 #include "content/CommentRules.h"
 #include "content/CommentViewCell.h"
 #include "platform/foundation/Device.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,7 @@ TEST(CommentRules, DeletingMarksTheFirstMatchingFloorOfEveryComment)
 
 TEST(CommentCell, RowHeightsAndFloors)
 {
+    const Size before = Screen::main().bounds().size;
     Device::current().setScreenSize(375, 667);
     auto cell = CommentViewCell::create(CommentViewCell::kSizingIdentifier);
     auto plain = makeComment(1);
@@ -221,4 +223,5 @@ TEST(CommentCell, RowHeightsAndFloors)
     cell->drawLike(true, 1);
     EXPECT_FALSE(cell->labelLikeCount->isHidden());
     EXPECT_EQ(cell->labelLikeCount->text(), "1");
+    Device::current().setScreenSize(before.width, before.height);
 }
