@@ -445,9 +445,10 @@ TEST_F(TopicPage, ARowsCommentButtonOpensTheCommentPageOfItsArticle)
 {
     app.signInDemoUser();
     loaded(2);
-    ASSERT_TRUE(zqtest::tap(cell(1)->buttonComment));
+    ASSERT_TRUE(cell(0));
+    ASSERT_TRUE(zqtest::tap(cell(0)->buttonComment));
     app.runUntilIdle();
     auto comments = std::dynamic_pointer_cast<CommentViewController>(nav->topViewController());
     ASSERT_TRUE(comments);
-    EXPECT_EQ(comments->articleId(), 2);
+    EXPECT_EQ(comments->articleId(), 1);
 }
