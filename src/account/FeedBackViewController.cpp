@@ -387,8 +387,14 @@ void FeedBackViewController::onButonDeleteImage(Button& sender)
 
 void FeedBackViewController::dismissPicker(std::function<void()> completion)
 {
+    // The navigation controller hosts the presentation when this screen is inside one.
+    std::shared_ptr<ViewController> presenter;
     if (presentedViewController())
-        dismissViewController(true, std::move(completion));
+        presenter = shared_from_this();
+    else if (auto nav = navigationController(); nav && nav->presentedViewController())
+        presenter = nav;
+    if (presenter)
+        presenter->dismissViewController(true, std::move(completion));
     else if (completion)
         completion();
 }

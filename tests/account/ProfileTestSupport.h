@@ -3,6 +3,7 @@
 // the test's folder, a test camera, and the order of the requests a save or a send makes.
 #include "AccountTestSupport.h"
 #include "../support/TestEnvironment.h"
+#include "ExView/HudOverlayView.h"
 #include "platform/device/Camera.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/ui/Keyboard.h"
