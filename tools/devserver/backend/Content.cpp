@@ -47,7 +47,7 @@ Reply Backend::Impl::userInfoSet(Ctx& c)
         c.user->profile["birthday"] = birthday;
     if (!text(c.b, "name").empty())
         c.user->profile["name"] = text(c.b, "name");
-    return cOk(c, userModel(*c.user, c.user));
+    return cOk(c, userModel(*c.user, c.user), "保存成功");
 }
 
 Reply Backend::Impl::userPortraitSet(Ctx& c)
