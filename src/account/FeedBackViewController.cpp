@@ -208,9 +208,11 @@ void FeedBackViewController::initCtrl()
         auto s = weak.lock();
         if (!s)
             return;
-        for (const std::shared_ptr<View> input : { std::static_pointer_cast<View>(s->_textViewContent),
-                                                   std::static_pointer_cast<View>(s->_textViewEmail) })
-            if (input->bounds().contains(g.locationInView(input)))
+        // What the finger is on, not where the inputs lie: the bar covers the lifted form.
+        auto touched = s->view()->hitTest(g.locationInView(s->view()), nullptr);
+        for (const View* input : { static_cast<const View*>(s->_textViewContent.get()),
+                                   static_cast<const View*>(s->_textViewEmail.get()) })
+            if (touched && (touched.get() == input || touched->isDescendantOf(input)))
                 return;
         s->hidenKeyboard();
     });
