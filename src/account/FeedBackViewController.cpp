@@ -3,6 +3,7 @@
 #include "ExView/HudOverlayView.h"
 #include "account/AccountForm.h"
 #include "core/ImageOperation.h"
+#include "platform/foundation/Device.h"
 #include "core/Tool.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,16 +32,14 @@ const ProblemType kTypes[] = {
     { "其它问题", "FBViewEventOtherQuestion" },
 };
 
-bool modeIs(const std::optional<PixelSize>& mode, int w, int h) { return mode && mode->width == w && mode->height == h; }
-
 double pictureRowHeight(double W)
 {
-    const auto mode = Device::current().currentMode();
-    if (modeIs(mode, 640, 960) || modeIs(mode, 640, 1136))
+    using account::screenModeIs;
+    if (screenModeIs(640, 960) || screenModeIs(640, 1136))
         return 75;
-    if (modeIs(mode, 750, 1334))
+    if (screenModeIs(750, 1334))
         return 87;
-    if (modeIs(mode, 1242, 2208) || modeIs(mode, 1125, 2001))
+    if (screenModeIs(1242, 2208) || screenModeIs(1125, 2001))
         return 98;
     return (W - 35) / 4 + 4; // the slots with their margins
 }
@@ -54,13 +53,14 @@ bool FeedBackViewController::acceptsChange(std::size_t length, std::size_t range
     return length < kTextLimit || rangeLength == 1;
 }
 
-double FeedBackViewController::emailLift(std::optional<PixelSize> mode)
+double FeedBackViewController::emailLift()
 {
-    if (modeIs(mode, 640, 960) || modeIs(mode, 640, 1136))
+    using account::screenModeIs;
+    if (screenModeIs(640, 960) || screenModeIs(640, 1136))
         return 216;
-    if (modeIs(mode, 750, 1334))
+    if (screenModeIs(750, 1334))
         return 150;
-    if (modeIs(mode, 1242, 2208) || modeIs(mode, 1125, 2001))
+    if (screenModeIs(1242, 2208) || screenModeIs(1125, 2001))
         return 115;
     return 0;
 }
@@ -293,7 +293,7 @@ void FeedBackViewController::textViewDidEndEditing(TextView&) { resumeView(); }
 
 void FeedBackViewController::textFieldDidBeginEditing(TextField&)
 {
-    const double lift = emailLift(Device::current().currentMode());
+    const double lift = emailLift();
     auto form = _wholeScrollView;
     const Rect f = form->frame();
     View::animate(0.3, [form, f, lift] { form->setFrame(Rect(f.minX(), 36 - lift, f.width(), f.height() + lift)); });
@@ -426,8 +426,7 @@ void FeedBackViewController::setAsset(std::vector<std::shared_ptr<PkAssets>> ass
     auto run = std::make_shared<Run>();
     run->assets = std::move(assets);
     std::weak_ptr<FeedBackViewController> weak = self<FeedBackViewController>();
-    const auto mode = Device::current().currentMode();
-    const double divisor = modeIs(mode, 1242, 2208) || modeIs(mode, 1125, 2001) ? 3 : 2;
+    const double divisor = account::screenModeIs(1242, 2208) || account::screenModeIs(1125, 2001) ? 3 : 2;
     // Pictures come one by one, in pick order; the slots refresh once, after the last.
     auto finish = [weak, run] {
         auto s = weak.lock();

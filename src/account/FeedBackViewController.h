@@ -4,7 +4,6 @@
 // form, uploads the pictures under one grant, then sends the feedback with their paths and
 // closes the screen.
 #include "app/BaseViewController.h"
-#include "platform/foundation/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -33,7 +32,7 @@ public:
     // Whether typing `replacement` over `rangeLength` units of a text of `length` units goes in.
     static bool acceptsChange(std::size_t length, std::size_t rangeLength, const std::string& replacement);
     // The lift of the form while the e-mail is edited, by the screen's pixel mode.
-    static double emailLift(std::optional<PixelSize> mode);
+    static double emailLift();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
