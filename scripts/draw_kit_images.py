@@ -459,6 +459,42 @@ def home_pictures():
     ring_gif("Loading_1.gif", 90, 90, (43, 46, 54), [(90, 94, 104), (140, 145, 155), (200, 204, 210), (147, 214, 41)])
 
 
+def topic_images():
+    # The article row's bar (33 × 33 pictures drawn inside 53-point buttons with 10-point insets).
+    share = ('<path d="M11 17 V26 H22 V17" fill="none" stroke="#6C6C6C" stroke-width="1.8" stroke-linejoin="round"/>'
+             '<path d="M16.5 20 V6 M11.5 11 L16.5 6 L21.5 11" fill="none" stroke="#6C6C6C" stroke-width="1.8" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("button_news_share", 33, 33, share)
+    heart = ('<g transform="translate(1 1)"><path d="' + HEART + '" fill="{fill}" stroke="{stroke}" '
+             'stroke-width="1.8" stroke-linejoin="round"/></g>')
+    svg("button_heart_gray", 33, 33, heart.format(fill="none", stroke="#6C6C6C"))
+    svg("button_heart_red", 33, 33, heart.format(fill=RED, stroke=RED))
+    svg("newsComment", 33, 33, '<path d="M7 8 H26 V22 H15 L10 27 V22 H7 Z" fill="none" stroke="#6C6C6C" '
+        'stroke-width="1.8" stroke-linejoin="round"/><circle cx="12" cy="15" r="1.3" fill="#6C6C6C"/>'
+        '<circle cx="16.5" cy="15" r="1.3" fill="#6C6C6C"/><circle cx="21" cy="15" r="1.3" fill="#6C6C6C"/>')
+    # The issue badges: a sun for the morning issue, a moon for the evening one.
+    svg("image_morning", 55, 20, '<rect width="55" height="20" rx="10" fill="#F5A623"/>'
+        '<circle cx="11" cy="10" r="4" fill="white"/><text x="35" y="14.5" font-size="11" fill="white" '
+        'text-anchor="middle" font-family="Noto Sans CJK SC">晨钟</text>')
+    svg("image_night", 55, 20, '<rect width="55" height="20" rx="10" fill="#3B4A7A"/>'
+        '<path d="M12 5 A5.5 5.5 0 1 0 16 13.5 A4.5 4.5 0 1 1 12 5 Z" fill="white"/><text x="35" y="14.5" '
+        'font-size="11" fill="white" text-anchor="middle" font-family="Noto Sans CJK SC">暮鼓</text>')
+    def calendar(name, colour):
+        svg(name, 33, 33, f'<rect x="6" y="8" width="21" height="19" rx="2.5" fill="none" stroke="{colour}" '
+            f'stroke-width="1.8"/><path d="M6 13.5 H27 M11.5 5.5 V10 M21.5 5.5 V10" stroke="{colour}" '
+            f'stroke-width="1.8" stroke-linecap="round"/><rect x="10" y="17" width="4" height="3.5" fill="{colour}"/>'
+            f'<rect x="15" y="17" width="4" height="3.5" fill="{colour}"/><rect x="20" y="17" width="3" height="3.5" '
+            f'fill="{colour}"/>')
+    calendar("btn_calendar", "#4A4A4A")
+    calendar("btn_calendar_selected", GREEN)
+    svg("image_recomend_header_image_default", 375, 258, '<rect width="375" height="258" fill="#2B2E36"/>'
+        '<circle cx="300" cy="70" r="34" fill="#F5C542" fill-opacity="0.8"/>'
+        '<path d="M0 258 L0 190 L80 130 L150 185 L230 110 L375 210 L375 258 Z" fill="#3A3E48"/>')
+    # The calendar's unread mark over an issue's logo.
+    svg("image_recommend_logo_mask", 55, 55, '<circle cx="27.5" cy="27.5" r="27.5" fill="black" fill-opacity="0.35"/>'
+        '<circle cx="45" cy="10" r="6" fill="' + RED + '" stroke="white" stroke-width="1.5"/>')
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     spinner_frames()
@@ -477,3 +513,4 @@ if __name__ == "__main__":
     diamonds()
     scroll_tip()
     home_pictures()
+    topic_images()

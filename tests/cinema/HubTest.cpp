@@ -180,7 +180,10 @@ TEST(HomeHub, TopicButtonOpensAndFoldsTheOverlayAlsoAcrossHidingAllButtons)
     EXPECT_TRUE(main->viewIsIn);
     EXPECT_FALSE(main->viewIsIns());
     EXPECT_TRUE(main->recommendView()->isHidden());
-    EXPECT_EQ(logo(), "btn_czmg.png");
+    // The latest topic has loaded: the button shows its logo.
+    const std::string topicLogo = main->recommendView()->recommendLogoUrl();
+    EXPECT_FALSE(topicLogo.empty());
+    EXPECT_EQ(main->imageViewRecommend()->imageURL(), topicLogo);
 
     ASSERT_TRUE(zqtest::tap(main->btnRecommend()));
     home.app.advance(0.5);
@@ -203,7 +206,7 @@ TEST(HomeHub, TopicButtonOpensAndFoldsTheOverlayAlsoAcrossHidingAllButtons)
     home.app.advance(0.5);
     EXPECT_TRUE(main->recommendView()->isHidden());
     EXPECT_FALSE(main->viewIsIns());
-    EXPECT_EQ(logo(), "btn_czmg.png");
+    EXPECT_EQ(main->imageViewRecommend()->imageURL(), topicLogo);
     EXPECT_FALSE(Application::shared().isStatusBarHidden());
     // And the press after it opens again.
     ASSERT_TRUE(zqtest::tap(main->btnRecommend()));

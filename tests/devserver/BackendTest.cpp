@@ -635,7 +635,7 @@ TEST(DevServerContent, CommentsQuoteTheirFloorsAndMutedUsersAreRefused)
     EXPECT_EQ(c.post("/content/comment/remove", { { "comment_id", "7001" } })["h"].value("s", 0), 400);
     EXPECT_EQ(c.post("/content/comment/remove", { { "comment_id", std::to_string(reply["b"].value("comment_id", 0)) } })["h"].value("s", 0), 200);
     Json liked = c.post("/content/like", { { "id", "501" }, { "content_type", "article" }, { "is_like", 1 } });
-    EXPECT_EQ(liked["b"].value("is_like", 0), 1);
+    EXPECT_EQ(liked["b"].value("is_like", false), true);
     EXPECT_EQ(liked["b"].value("like_count", 0), 357);
 
     Client muted;

@@ -401,7 +401,7 @@ Reply Backend::Impl::contentLike(Ctx& c)
         --count;
     }
     (*target)["like_count"] = count;
-    return cOk(c, { { "is_like", like ? 1 : 0 }, { "like_count", count } });
+    return cOk(c, { { "is_like", like }, { "like_count", count } });
 }
 
 Reply Backend::Impl::contentReport(Ctx& c)

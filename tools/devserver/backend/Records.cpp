@@ -512,6 +512,8 @@ Json Backend::Impl::topicModel(const Json& t, const User* viewer, bool full) con
                { "logo_url", pictureUrl("topic", std::to_string(id), "png", "!200") },
                { "date", formatLocal(day, "yyyy-M-d") } };
     if (!full) {
+        // The past-issue list writes its dates in full; the calendar matches the issue on screen by it.
+        j["date"] = formatLocal(day, "yyyy-MM-dd");
         j["is_view"] = viewer && viewer->viewedTopics.count(id) ? "1" : "0";
         return j;
     }
