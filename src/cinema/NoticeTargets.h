@@ -1,8 +1,8 @@
 #pragma once
 // The screens a cinema notice can lead to, shared by the notice chooser (ZqPullMessage) and the
 // notice box (BroadcastView): the activity centre, the activity and notice web pages, the card
-// pack and the membership view. The activity and membership screens are not in the app yet:
-// until they are, these record what they would open (HomeLinks) and open nothing.
+// pack and the membership view. The membership view is not in the app yet: until it is, its
+// opening is recorded (HomeLinks) and opens nothing.
 #include "models/GrowthModels.h"
 #include "models/MemberModels.h"
 #include "models/NotifictionModel.h"
@@ -22,8 +22,9 @@ bool hasCredential();
 // The current cinema id as text, "" when none.
 std::string currentCinemaId();
 
-// The current cinema's activity centre overlay over the navigation's top screen.
-void openActivityCenter(const std::shared_ptr<NavigationController>& nav);
+// The current cinema's activity centre overlay over the navigation's top screen. A pushed
+// notice's jump leaves the overlay's alpha and hidden as they are (`startHidden` false).
+void openActivityCenter(const std::shared_ptr<NavigationController>& nav, bool startHidden = true);
 // The notice as a single activity card in that overlay.
 void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav);
 // The activity web page loading the notice's jumpUrl unchanged (origin "BroadcastView").

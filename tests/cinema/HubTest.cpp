@@ -1,6 +1,7 @@
 // The home screen as the app's hub: its start-up, the system configuration, the push
 // hand-over, the timed film refresh, the topic overlay, the scan result and the sign-in paths.
 #include "HomeTest.h"
+#include "activity/ActivityCenterViewController.h"
 #include "cinema/SearchResultViewController.h"
 #include "core/Tool.h"
 #include "platform/ui/Application.h"
@@ -135,7 +136,12 @@ TEST(HomeHub, PushHandOverByNoticeId)
         }
         // The jump target followed: notice 5's own (the activity centre), or the push's "jt" and "ju".
         const bool activityCentre = c.byJump || (c.loads && c.storedAfter == 5);
-        EXPECT_EQ(pending("ActivityCenterViewController").size(), activityCentre ? 1u : 0u);
+        size_t centres = 0;
+        for (const auto& vc : home.app.navigation()->viewControllers())
+            if (vc->isViewLoaded())
+                for (const auto& v : vc->view()->subviews())
+                    centres += std::dynamic_pointer_cast<ActivityCenterViewController>(v) ? 1 : 0;
+        EXPECT_EQ(centres, activityCentre ? 1u : 0u);
         EXPECT_EQ(Config::getAPNSId(), c.storedAfter);
     }
 }

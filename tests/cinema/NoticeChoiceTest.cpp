@@ -152,7 +152,11 @@ TEST_F(NoticeTest, DisplayFormChosenYetShowingNothing)
         storeNotice(312, 0, c.notifyType);
         HomeLinks::clearCalls();
         ZqPullMessage::showPushMessage(nav, 1, nullptr, "mainPageTime");
-        EXPECT_EQ(opened(), std::vector<std::string> { c.logLine }) << c.notifyType;
+        EXPECT_EQ(opened(nav), std::vector<std::string> { c.logLine }) << c.notifyType;
+        nav->popToRootViewController(false);
+        for (const auto& v : nav->topViewController()->view()->subviews())
+            if (std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                v->removeFromSuperview();
     }
     // Form 1: the box, with its display counted.
     sqlDatabase::dropTable(sqlDatabase::kNoticeTable);
@@ -207,7 +211,7 @@ TEST_F(NoticeTest, JumpTargets)
         if (cardPack) {
             EXPECT_EQ(cardPack->isPresentOrPush(), std::optional<std::string>("present")) << c.name;
         }
-        EXPECT_EQ(opened(), *c.opens ? std::vector<std::string> { c.opens } : std::vector<std::string> {}) << c.name;
+        EXPECT_EQ(opened(nav), *c.opens ? std::vector<std::string> { c.opens } : std::vector<std::string> {}) << c.name;
         EXPECT_EQ(transport->requestsTo(kGrowthPath).empty(), std::string(c.opens).rfind("UserVIPView", 0) != 0) << c.name;
     }
 }
