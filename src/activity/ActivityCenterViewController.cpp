@@ -76,7 +76,11 @@ std::shared_ptr<ActivityCenterViewController> ActivityCenterViewController::open
             overlay->setHidden(false);
             overlay->setAlpha(1);
         },
-        [overlay](bool) { overlay->initUI(); });
+        [overlay](bool) {
+            // One taken away while it came in (its notice opened a page, say) loads nothing.
+            if (overlay->superview())
+                overlay->initUI();
+        });
     return overlay;
 }
 

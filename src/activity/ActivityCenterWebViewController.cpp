@@ -141,7 +141,8 @@ bool ActivityCenterWebViewController::webViewShouldStartLoadWithRequest(WebView&
         Log::url("jsbridge from a foreign page ignored: ", webView.currentURL());
         return false;
     }
-    if (url.host() == "weixinShare")
+    // Hosts are case-insensitive (the parsed one comes in lower case).
+    if (url.host().compare("weixinShare", Qt::CaseInsensitive) == 0)
         weixinShare(url.query(QUrl::FullyEncoded).toStdString());
     return false;
 }

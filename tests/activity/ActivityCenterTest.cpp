@@ -131,7 +131,8 @@ TEST_F(Centre, SwipingTurnsTheEndlessStack)
     script("/api/activity/getActivityListByCinemaId", listReply(list));
     auto overlay = openList();
     auto first = overlay->frontCard();
-    const Point c = first->center();
+    // On the card's picture.
+    const Point c { first->center().x, first->frame().y() + 120 };
 
     // Sideways far enough: the card goes to the back, the next one comes to the front.
     zqtest::drag(c, Point { c.x - 250, c.y }, 10, 0.3);
@@ -254,7 +255,9 @@ TEST_F(Centre, NoticeCardFollowsItsLink)
         }
         app.transport->clearRequests();
         auto overlay = openNotice(c.jumpType, c.jumpUrl);
-        EXPECT_EQ(bodies("/api/counter/addCount").at(0).value("sourceType", ""), "notify_display");
+        const auto displays = bodies("/api/counter/addCount");
+        EXPECT_NE(std::find(displays.begin(), displays.end(), Json { { "sourceType", "notify_display" }, { "countObjectId", 2 } }),
+                  displays.end());
         EXPECT_FALSE(overlay->pageLabel() && zqtest::isVisibleOnScreen(*overlay->pageLabel()));
         auto card = overlay->frontCard();
         ASSERT_TRUE(card);
@@ -266,7 +269,9 @@ TEST_F(Centre, NoticeCardFollowsItsLink)
         } else {
             EXPECT_EQ(card->buttonReceive()->currentTitle(), "查看详情");
             ASSERT_TRUE(zqtest::tap(card->buttonReceive()));
-            EXPECT_EQ(bodies("/api/counter/addCount").back().value("sourceType", ""), "notify_click");
+            const auto clicks = bodies("/api/counter/addCount");
+            EXPECT_NE(std::find(clicks.begin(), clicks.end(), Json { { "sourceType", "notify_click" }, { "countObjectId", 2 } }),
+                      clicks.end());
             app.advance(1);
             if (auto page = std::dynamic_pointer_cast<ActivityCenterWebViewController>(top())) {
                 shown = "page";

@@ -58,6 +58,7 @@ protected:
         n->currSysTime = Number(static_cast<long long>(1770000000000));
         sqlDatabase::createTable(sqlDatabase::kNoticeTable);
         EXPECT_TRUE(sqlDatabase::insertNoticeData({ n }, "101"));
+        EXPECT_TRUE(sqlDatabase::updateNotice(6101, 0, "101"));
         return n;
     }
     static std::string showHide(long long localId)
@@ -114,9 +115,12 @@ TEST_F(Pages, ShareCommandActsOnlyFromOurOwnPagesAndLeavesThePageShown)
 TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
 {
     app.apps->installAll();
+    ShareView::getShareInstance()->refreshFrame(); // as after a return to the foreground
     auto page = openActivityPage(Tool::stringH5Url(kOwnActivity, "1770000000000"), kOwnActivity);
-    // The page's own share link, tapped by its text.
-    ASSERT_TRUE(zqtest::tapText("分享给好友"));
+    // The page's own share link, at its end, tapped by its text.
+    auto scroll = page->webView()->scrollView();
+    scroll->setContentOffset({ 0, std::max(0.0, scroll->contentSize().height - scroll->bounds().height()) });
+    ASSERT_TRUE(zqtest::tapText("分享给好友")) << testing::PrintToString(zqtest::visibleTexts());
     app.runUntilIdle();
     ASSERT_TRUE(page->shareData().is_object());
     EXPECT_EQ(json::string(page->shareData(), "url"), kOwnActivity);
@@ -165,6 +169,7 @@ TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
 TEST_F(Pages, ShareFallsBackToTheOpenersAddressAndTheBarTitle)
 {
     app.apps->installed = { ExternalApp::WeChat };
+    ShareView::getShareInstance()->refreshFrame();
     auto notice = std::make_shared<NotifyListModel>();
     notice->jumpUrl = kOwnActivity + "?notice=1";
     struct Case {
@@ -281,7 +286,9 @@ TEST_F(Pages, ScreensOpenedFromTheNoticePageReturnHomeAndMarkTheNotice)
 {
     auto notice = storedNotice();
     auto page = openNoticePage(notice);
-    EXPECT_EQ(bodies("/api/counter/addCount").front().value("sourceType", ""), "notify_display");
+    const auto displays = bodies("/api/counter/addCount");
+    EXPECT_NE(std::find(displays.begin(), displays.end(), Json { { "sourceType", "notify_display" }, { "countObjectId", 6 } }),
+              displays.end());
 
     // The activity page the notice links to: its return goes home through the notice page.
     page->webView()->engine().clickLink("zentiqhtmlurl://" + encoded(kOwnActivity));

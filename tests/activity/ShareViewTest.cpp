@@ -26,6 +26,8 @@ protected:
             p.shareObjectType = 0;
             p.shareObjectId = 7;
         });
+        // The apps a test installs count from here, as after a return to the foreground.
+        panel->refreshFrame();
         app.advance(0.3);
         zqtest::layout();
         return panel;
@@ -76,6 +78,7 @@ TEST_F(SharePanel, TargetsTakeSlotsByTheAppsInstalledAndFollowTheForeground)
         SCOPED_TRACE(c.what);
         app.apps->installed = c.installed;
         // The layout follows on the app's return to the foreground.
+        Application::shared().moveToBackground();
         Application::shared().moveToForeground();
         app.runUntilIdle();
         const std::vector<std::shared_ptr<Button>> buttons = { panel->buttonWeiChat(), panel->buttonWeiChatFriend(), panel->buttonWeiBo(),

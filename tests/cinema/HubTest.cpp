@@ -94,6 +94,18 @@ TEST(HomeHub, SystemConfigKeysAreStoredInOrderAndSignInIsAskedWithoutACinema)
     }
 }
 
+// The activity centres in list mode over the screens of the home's navigation.
+static size_t listCentres(const Home& home)
+{
+    size_t n = 0;
+    for (const auto& vc : home.app.navigation()->viewControllers())
+        if (vc->isViewLoaded())
+            for (const auto& v : vc->view()->subviews())
+                if (auto centre = std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                    n += centre->notifyListModel() ? 0 : 1;
+    return n;
+}
+
 TEST(HomeHub, PushHandOverByNoticeId)
 {
     struct Case {
@@ -123,6 +135,7 @@ TEST(HomeHub, PushHandOverByNoticeId)
         HomeLinks::clearCalls();
         const size_t before = home.count("/notify/getNotifyInfo");
         const size_t countsBefore = home.bodies("/counter/addCount").size(); // the welcome notice's
+        const size_t centresBefore = listCentres(home);
         push(c.content);
         home.app.advance(1);
         EXPECT_EQ(home.count("/notify/getNotifyInfo"), before + (c.loads ? 1 : 0));
@@ -136,12 +149,7 @@ TEST(HomeHub, PushHandOverByNoticeId)
         }
         // The jump target followed: notice 5's own (the activity centre), or the push's "jt" and "ju".
         const bool activityCentre = c.byJump || (c.loads && c.storedAfter == 5);
-        size_t centres = 0;
-        for (const auto& vc : home.app.navigation()->viewControllers())
-            if (vc->isViewLoaded())
-                for (const auto& v : vc->view()->subviews())
-                    centres += std::dynamic_pointer_cast<ActivityCenterViewController>(v) ? 1 : 0;
-        EXPECT_EQ(centres, activityCentre ? 1u : 0u);
+        EXPECT_EQ(listCentres(home) - centresBefore, activityCentre ? 1u : 0u);
         EXPECT_EQ(Config::getAPNSId(), c.storedAfter);
     }
 }

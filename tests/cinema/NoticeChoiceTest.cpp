@@ -158,7 +158,8 @@ TEST_F(NoticeTest, DisplayFormChosenYetShowingNothing)
             if (std::dynamic_pointer_cast<ActivityCenterViewController>(v))
                 v->removeFromSuperview();
     }
-    // Form 1: the box, with its display counted.
+    // Form 1: the box, with its display counted (the screens above counted their own).
+    transport->clearRequests();
     sqlDatabase::dropTable(sqlDatabase::kNoticeTable);
     sqlDatabase::createTable(sqlDatabase::kNoticeTable);
     storeNotice(712, 0, 1);
