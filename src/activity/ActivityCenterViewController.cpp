@@ -15,8 +15,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/VisualEffectView.h"
 #include "services/ServiceActivity.h"
-#include "services/ServicesGrowth.h"
-#include "services/ServicesMember.h"
 
 #include <cmath>
 #include <numbers>
@@ -134,26 +132,14 @@ void ActivityCenterViewController::initUI()
 void ActivityCenterViewController::loadMemberData()
 {
     std::weak_ptr<ActivityCenterViewController> weak = self<ActivityCenterViewController>();
-    const std::string cinema = NoticeTargets::currentCinemaId();
-    ServicesGrowth::getUserGrowthValue(
-        cinema,
-        [weak](std::shared_ptr<GrowthValueModel> growth) {
-            if (auto self = weak.lock())
-                self->_modelGrowth = std::move(growth);
-        },
-        [weak](const Error&) {
-            if (auto self = weak.lock())
-                self->_modelGrowth.reset();
-        });
-    ServicesMember::getCinemaUserCardList(
-        NoticeTargets::integerValue(std::optional<std::string>(cinema)),
+    NoticeTargets::loadMembership(
         [weak](std::shared_ptr<MemberModel> member) {
             if (auto self = weak.lock())
                 self->_modelMember = std::move(member);
         },
-        [weak](const Error&) {
+        [weak](std::shared_ptr<GrowthValueModel> growth) {
             if (auto self = weak.lock())
-                self->_modelMember.reset();
+                self->_modelGrowth = std::move(growth);
         });
 }
 

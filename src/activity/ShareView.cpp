@@ -24,10 +24,11 @@ constexpr const char* kDefaultThumb = "image_share_weichat_defaut.png";
 constexpr const char* kFailedTip = "分享失败，请重试";
 constexpr const char* kAppName = "Orvandel";
 
+// Never destroyed: the panel lives until the process ends, past the globals it uses.
 std::shared_ptr<ShareView>& instanceSlot()
 {
-    static std::shared_ptr<ShareView> instance;
-    return instance;
+    static auto* instance = new std::shared_ptr<ShareView>();
+    return *instance;
 }
 
 std::string targetName(std::int64_t scene)

@@ -9,6 +9,8 @@
 #include "core/Config.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "services/ServicesGrowth.h"
+#include "services/ServicesMember.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -82,6 +84,15 @@ void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std
 void presentCardPack(const std::shared_ptr<NavigationController>& nav)
 {
     UserCardViewController::presentModally(nav);
+}
+
+void loadMembership(std::function<void(std::shared_ptr<MemberModel>)> member,
+                    std::function<void(std::shared_ptr<GrowthValueModel>)> growth)
+{
+    const std::string cinema = currentCinemaId();
+    ServicesGrowth::getUserGrowthValue(cinema, growth, [growth](const Error&) { growth(nullptr); });
+    ServicesMember::getCinemaUserCardList(integerValue(std::optional<std::string>(cinema)), member,
+                                          [member](const Error&) { member(nullptr); });
 }
 
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)

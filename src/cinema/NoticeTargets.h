@@ -8,6 +8,7 @@
 #include "models/NotifictionModel.h"
 #include "platform/foundation/Json.h"
 
+#include <functional>
 #include <memory>
 
 class NavigationController;
@@ -35,6 +36,10 @@ void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std
 // The card pack presented modally, in a navigation of its own with its close button.
 void presentCardPack(const std::shared_ptr<NavigationController>& nav);
 
+// Asks for the current cinema's growth toward its next gift and for its member cards, both at
+// once; each callback gets the record, or null when its request failed.
+void loadMembership(std::function<void(std::shared_ptr<MemberModel>)> member,
+                    std::function<void(std::shared_ptr<GrowthValueModel>)> growth);
 // Whether the membership view has anything to show: a member card or a gift description.
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth);
 // Opens the membership view on `page` (2 its VIP page, 1 its growth page) unless `slot` holds

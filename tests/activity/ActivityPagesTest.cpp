@@ -129,7 +129,7 @@ TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
         bool moments;
         std::string title, description;
     };
-    for (const auto& c : { Case { true, "首次领取即得5元观影红包。", "新人领5元观影红包" }, Case { false, "新人领5元观影红包", "首次领取即得5元观影红包。" } }) {
+    for (const auto& c : { Case { true, "首次领取即得5元观影红包，购票立减。", "新人领5元观影红包" }, Case { false, "新人领5元观影红包", "首次领取即得5元观影红包，购票立减。" } }) {
         SCOPED_TRACE(c.moments);
         app.transport->clearRequests();
         ASSERT_TRUE(zqtest::tap(page->shareButton()));
@@ -137,9 +137,10 @@ TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
         auto panel = ShareView::getShareInstance();
         EXPECT_EQ(panel->superview(), page->view());
         ASSERT_TRUE(zqtest::tap(c.moments ? panel->buttonWeiChatFriend() : panel->buttonWeiChat()));
-        app.runUntilIdle();
+        app.advance(0.5); // the picture's download
+        ASSERT_FALSE(WeChatApi::sentRequests().empty()) << testing::PrintToString(zqtest::visibleTexts());
         auto sent = std::dynamic_pointer_cast<wechat::SendMessageReq>(WeChatApi::sentRequests().back());
-        ASSERT_TRUE(sent);
+        ASSERT_TRUE(sent && sent->message.webpage);
         EXPECT_EQ(sent->message.title, c.title);
         EXPECT_EQ(sent->message.description, c.description);
         EXPECT_EQ(sent->message.webpage->webpageUrl, kOwnActivity);
@@ -163,6 +164,7 @@ TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
     app.advance(0.3);
     ASSERT_TRUE(zqtest::tap(panel->buttonWeiChatFriend()));
     auto sent = std::dynamic_pointer_cast<wechat::SendMessageReq>(WeChatApi::sentRequests().back());
+    ASSERT_TRUE(sent);
     EXPECT_EQ(sent->message.title, "文章");
 }
 
@@ -202,7 +204,9 @@ TEST_F(Pages, ShareFallsBackToTheOpenersAddressAndTheBarTitle)
         ASSERT_TRUE(zqtest::tap(page->shareButton()));
         app.advance(0.3);
         ASSERT_TRUE(zqtest::tap(ShareView::getShareInstance()->buttonWeiChat()));
+        ASSERT_FALSE(WeChatApi::sentRequests().empty());
         auto sent = std::dynamic_pointer_cast<wechat::SendMessageReq>(WeChatApi::sentRequests().back());
+        ASSERT_TRUE(sent && sent->message.webpage);
         EXPECT_EQ(sent->message.webpage->webpageUrl, c.url);
         EXPECT_EQ(sent->message.title, c.title);
         app.advance(1.5);

@@ -36,12 +36,12 @@ TEST_F(ActivityProcess, CentreReceiveAndDetailPage)
 
     a = ask({{"tap", "查看详情"}});
     ASSERT_EQ(a["ok"], true) << a;
-    // The page says who the signed address belongs to.
-    a = ask({{"waitFor", "首次领取即得5元观影红包。"}, {"timeout", 15}});
+    // The page, opened by the signed address, says whom the server took it for.
+    a = ask({{"waitFor", "当前用户：影迷小张"}, {"timeout", 15}});
     ASSERT_EQ(a["ok"], true) << a;
     seen = texts();
     EXPECT_TRUE(apptest::contains(seen, "返回")) << seen;
-    EXPECT_TRUE(apptest::contains(seen, "分享给好友")) << seen;
+    EXPECT_TRUE(apptest::contains(seen, "新人领5元观影红包")) << seen;
 
     app.closeWriteChannel();
     ASSERT_TRUE(app.waitForFinished(30000));

@@ -626,6 +626,7 @@ Reply Backend::handle(const Request& request)
         reply.body = replaceAll(reply.body, "{web}", "http://" + host + "/");
         // Inside an encoded address (an app link's argument) the web base goes encoded too.
         reply.body = replaceAll(reply.body, "%7Bweb%7D", urlEncode("http://" + host + "/"));
+        reply.body = replaceAll(reply.body, "%7Bbase%7D", urlEncode("http://" + host));
         reply.body = replaceAll(reply.body, "{base}", "http://" + host);
     }
     if (d.opt.traceRequests)
