@@ -223,7 +223,7 @@ static std::string page(const std::string& title, const std::string& body)
            "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>" + htmlEscape(title) + "</title>"
            "<style>body{font-family:sans-serif;margin:0;padding:16px;background:#1a1d24;color:#eee;line-height:1.6}"
            "a{color:#93d629}img{max-width:100%;display:block;margin:8px 0}.aside{color:#aaa;font-size:13px}"
-           ".links a{display:block;margin:6px 0}</style></head><body bgcolor=\"#1a1d24\">" + body + "</body></html>";
+           ".links a{display:block;margin:6px 0}</style></head><body>" + body + "</body></html>";
 }
 
 static std::string shareLink(const std::string& title, const std::string& desc, const std::string& link, const std::string& image)
@@ -266,8 +266,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
         if (qm != std::string::npos)
             inner.path.resize(qm);
         Reply r = webPage(inner, base);
-        const std::string bodyTag = "<body bgcolor=\"#1a1d24\">";
-        r.body = replaceAll(r.body, bodyTag, bodyTag + "<p class=\"aside\">当前用户：" + htmlEscape(who) + "</p>");
+        r.body = replaceAll(r.body, "<body>", "<body><p class=\"aside\">当前用户：" + htmlEscape(who) + "</p>");
         return r;
     }
     if (p.rfind("/web/article/", 0) == 0) {
