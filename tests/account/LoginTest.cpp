@@ -1,9 +1,12 @@
 // The sign-in screen: validation, the phone login with its scrambled password, what a sign-in
 // writes and posts, the pop, each failure, and the platform sign-in results.
 #include "AccountTestSupport.h"
+
+#include <algorithm>
 #include "account/FindPasswordViewController.h"
 #include "account/LoginViewController.h"
 #include "cinema/MineCinemaViewController.h"
+#include "cinema/SearchResultViewController.h"
 #include "account/RegisterViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
@@ -81,9 +84,12 @@ TEST_F(Login, PhoneLoginScramblesWithTheNonceWritesSettingsAndPostsInOrder)
     EXPECT_EQ(Config::getUserName().value_or(""), "13800138000");
     EXPECT_FALSE(Config::getUserCredential().value_or("").empty());
     EXPECT_EQ(Config::getUserId(), 10001);
-    EXPECT_EQ(notes.names(), (std::vector<std::string> { "notifition_reloadRecommendView", "notifition_hideRightbutton",
-                                                          "notifition_loginSuccess",
-                                                          "notifition_updateRecommendButtonImage" }));
+    // The sign-in's own four come first, in this order; the home may answer with a countdown of
+    // its own that posts again after them.
+    auto names = notes.names();
+    names.resize(std::min<std::size_t>(names.size(), 4));
+    EXPECT_EQ(names, (std::vector<std::string> { "notifition_reloadRecommendView", "notifition_hideRightbutton",
+                                                 "notifition_loginSuccess", "notifition_updateRecommendButtonImage" }));
     EXPECT_TRUE(shows("登录成功"));
     auto events = Analytics::names(AnalyticsRecord::Kind::Event);
     EXPECT_NE(std::find(events.begin(), events.end(), "loginEvent5"), events.end());
@@ -271,8 +277,12 @@ TEST_F(Login, BrowsingCinemasOpensMyCinemasToSearchFrom)
     openLogin();
     ASSERT_TRUE(zqtest::tapText("搜索常去影院逛逛"));
     app.runUntilIdle();
-    auto mine = std::dynamic_pointer_cast<MineCinemaViewController>(top());
-    ASSERT_TRUE(mine);
-    EXPECT_EQ(mine->pushType(), 20);
+    // My cinemas goes straight on to the search, which then sits above it.
+    const auto stack = app.navigation()->viewControllers();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MineCinemaViewController>(stack[stack.size() - 2]));
+    auto search = std::dynamic_pointer_cast<SearchResultViewController>(stack.back());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->searchType(), 20);
     app.advance(2);
 }

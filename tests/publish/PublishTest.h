@@ -30,6 +30,9 @@ protected:
         Device::current().setCurrentMode(PixelSize { 750, 1334 });
         Reachability::shared().setStateForTesting(Reachability::WiFi);
         app.signInDemoUser();
+        // No notice box over the composer's top bar: the home's notices have tests of their own.
+        app.transport->on("/api/notify/getNotifyList",
+                          Json { { "respStatus", 1 }, { "notifyList", Json::array() }, { "conditionList", Json::array() } });
         app.launch();
         app.transport->clearRequests();
     }
