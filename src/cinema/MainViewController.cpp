@@ -3,6 +3,7 @@
 #include "account/UserProfileView.h"
 
 #include "HomeLinks.h"
+#include "activity/ActivityCenterViewController.h"
 #include "SearchResultViewController.h"
 #include "ServicesNotification.h"
 #include "ZqPullMessage.h"
@@ -591,8 +592,7 @@ void MainViewController::onButtonActivityCenterViewUp()
         HomeLinks::pushLogin(navigationController(), flags, true);
         return;
     }
-    HomeLinks::pending("ActivityCenterViewController",
-                       {{"frame", {0, Device::current().screenHeight(), Device::current().screenWidth(), 0}}});
+    ActivityCenterViewController::open(view(), navigationController(), nullptr, {}, true);
 }
 
 // --- Topic overlay -----------------------------------------------------------------------

@@ -446,7 +446,9 @@ Json Backend::Impl::notifyModel(const Json& n) const
                              "imageJumpUrlType", "validStartTime", "validEndTime", "activityEndTime", "lastUpdateTime", "status" })
         if (n.contains(key))
             j[key] = n[key];
-    j["notifyImageUrl"] = pictureUrl("notice", std::to_string(id), "png", "!600");
+    // A web-page notice (display form 4) gives its page's address here; the others a picture.
+    j["notifyImageUrl"] = n.value("notifyType", 0) == 4 ? "{web}web/notice/" + std::to_string(id) + ".html"
+                                                         : pictureUrl("notice", std::to_string(id), "png", "!600");
     return j;
 }
 
