@@ -105,12 +105,13 @@ void SmallSaleTableViewCell::setCellFrame()
     const double S = Device::current().screenWidth();
     // The description wraps by character with 6 points between lines; one short line keeps the
     // plain 14-point look.
+    const std::string detail = _labelSaleDetail->text();
     _labelSaleDetail->setFrame(Rect { 65, 75, 160, 14 });
     _labelSaleDetail->setNumberOfLines(0);
     _labelSaleDetail->setLineBreakMode(LineBreakMode::CharWrap);
     Tool::setLabelSpacing(_labelSaleDetail, 6, TextAlignment::Left);
     if (_labelSaleDetail->height() < 25) {
-        _labelSaleDetail->setAttributedText(std::nullopt);
+        _labelSaleDetail->setText(detail);
         _labelSaleDetail->setNumberOfLines(1);
         _labelSaleDetail->setFont(Font::systemFont(14));
         _labelSaleDetail->setFrame(Rect { 65, 75, 160, 14 });

@@ -125,6 +125,7 @@ TEST_F(SmallSale, OffersPricedGoodsAtTheCardsPrice)
     EXPECT_EQ(cell(1)->_labelFirstPrice->text(), "¥5");
     EXPECT_EQ(cell(1)->_labelSecondPrice->text(), "");
     EXPECT_EQ(cell(1)->_labelEndTime->text(), "截止至2027年01月12日");
+    EXPECT_TRUE(app.showsText("550毫升"));
     EXPECT_EQ(cell(2)->_labelFirstPrice->text(), "¥0");
     EXPECT_TRUE(app.showsText("星光影城（东直门店）"));
     EXPECT_TRUE(app.showsText("合计：¥70元"));
