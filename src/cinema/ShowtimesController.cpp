@@ -13,8 +13,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
-#include "services/ServicesMember.h"
 #include "seats/ChooseSeatsController.h"
+#include "services/ServicesMember.h"
 #include "services/ServicesShowTime.h"
 
 #include <fmt/format.h>

@@ -2,6 +2,7 @@
 // Shared by the seat-choice and concession page tests: the app signed in as the demo user over
 // the dev server's backend, a showtime of one of its halls opened on the seat page as the
 // showtime list opens it, taps on seats through the map, and the tips recorded.
+#include "../cinema/HomeTest.h"
 #include "../support/app/AppHarness.h"
 #include "ExView/HudOverlayView.h"
 #include "cinema/HomeLinks.h"
@@ -26,15 +27,7 @@ public:
     std::vector<std::string> shown;
 };
 
-// What the app asked of screens it does not have yet, by name, in order.
-inline std::vector<Json> pending(const std::string& name)
-{
-    std::vector<Json> out;
-    for (const auto& call : HomeLinks::calls())
-        if (call.name == name)
-            out.push_back(call.args);
-    return out;
-}
+using hometest::pending;
 
 class SeatScreenTest : public testing::Test {
 protected:
