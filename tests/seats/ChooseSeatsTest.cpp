@@ -214,6 +214,10 @@ TEST_F(ChooseSeats, AnUnpaidOrderOfTheShowtimeOpensItsPopUpOrItsFailure)
             const std::string left = popup->countDownLabel()->text();
             EXPECT_TRUE(left == "10:00" || left == "09:59") << left;
             EXPECT_EQ(popup->superview(), screen->view());
+            // Continuing to pay goes to the payment page with this order.
+            NotificationCenter::defaultCenter().post("notifition_continuePay");
+            ASSERT_EQ(pending("PayViewController").size(), 1u);
+            EXPECT_EQ(pending("PayViewController")[0]["orderId"], orderId);
         }
         app.navigation()->popToRootViewController(false);
         app.advance(1);
