@@ -190,7 +190,12 @@ std::string Backend::Impl::seatName(const Showtime& s, int seatId) const
     for (int i = 0; i <= x; ++i)
         if (!l || !l->aisles.count(i))
             ++number;
-    return std::to_string(y + 1) + "排" + std::to_string(number) + "座";
+    std::string prefix;
+    if (l)
+        for (const auto& a : l->areas)
+            if (a.nameInSeats && y >= a.fromRow && y <= a.toRow)
+                prefix = a.name;
+    return prefix + std::to_string(y + 1) + "排" + std::to_string(number) + "座";
 }
 
 int Backend::Impl::cardTicketPrice(const Json& card, const Showtime& s) const
