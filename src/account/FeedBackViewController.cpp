@@ -1,4 +1,5 @@
 #include "FeedBackViewController.h"
+#include "ExView/DismissPresented.h"
 
 #include "ExView/HudOverlayView.h"
 #include "account/AccountForm.h"
@@ -387,19 +388,7 @@ void FeedBackViewController::onButonDeleteImage(Button& sender)
     reloadButton();
 }
 
-void FeedBackViewController::dismissPicker(std::function<void()> completion)
-{
-    // The navigation controller hosts the presentation when this screen is inside one.
-    std::shared_ptr<ViewController> presenter;
-    if (presentedViewController())
-        presenter = shared_from_this();
-    else if (auto nav = navigationController(); nav && nav->presentedViewController())
-        presenter = nav;
-    if (presenter)
-        presenter->dismissViewController(true, std::move(completion));
-    else if (completion)
-        completion();
-}
+void FeedBackViewController::dismissPicker(std::function<void()> completion) { dismissPresented(*this, std::move(completion)); }
 
 void FeedBackViewController::imagePickerControllerDidCancel(PhotoImagePickerController&) { dismissPicker(); }
 
