@@ -13,6 +13,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "seats/ChooseSeatsController.h"
 #include "services/ServicesMember.h"
 #include "services/ServicesShowTime.h"
 
@@ -362,12 +363,14 @@ void ShowtimesController::tableViewDidSelectRowAtIndexPath(TableView& tableView,
         return;
     Analytics::event("showTimeListEventClickShowTime");
     const auto& showtime = (*group)[size_t(indexPath.row)];
-    const std::int64_t showtimeId = showtime && showtime->showtimeId ? showtime->showtimeId->longLongValue() : 0;
-    // The seven values seat choice takes; the two records are named by their film and showtime.
-    HomeLinks::pending("ChooseSeatsController",
-                       { { "showtimeId", showtimeId }, { "cardId", cell->cardId }, { "totalPrice", cell->firstPrice },
-                         { "servicePrice", cell->servicePrice }, { "strPriceName", cell->strVersionName },
-                         { "dataModel", _showtimeModel->movie && _showtimeModel->movie->movieId
-                                            ? _showtimeModel->movie->movieId->toJson() : Json() },
-                         { "showTModel", showtimeId }, { "animated", true } });
+    auto seats = ChooseSeatsController::create();
+    seats->showtimeId = showtime && showtime->showtimeId ? showtime->showtimeId->longLongValue() : 0;
+    seats->cardId = cell->cardId;
+    seats->totalPrice = cell->firstPrice;
+    seats->servicePrice = cell->servicePrice;
+    seats->strPriceName = cell->strVersionName;
+    seats->dataModel = _showtimeModel;
+    seats->showTModel = showtime;
+    if (auto nav = navigationController())
+        nav->pushViewController(seats, true);
 }

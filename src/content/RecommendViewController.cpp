@@ -1,4 +1,5 @@
 #include "RecommendViewController.h"
+#include "account/UserHomeViewController.h"
 
 #include "CommentViewController.h"
 #include "OldRecommendViewController.h"
@@ -723,7 +724,8 @@ void RecommendViewController::goUserIndexPage(const std::shared_ptr<View>& sende
     auto article = articleOf(sender);
     if (!article)
         return;
-    HomeLinks::pending("UserHomeViewController::setUserId", { { "userId", article->userId }, { "animated", true } });
+    if (auto nav = hostNavigation())
+        nav->pushViewController(UserHomeViewController::create(article->userId), true);
 }
 
 void RecommendViewController::touchUpUserLogo(const std::shared_ptr<View>& sender)

@@ -34,6 +34,29 @@ GoodsUnitPrice goodsUnitPrice(const priceDataModel* prices, std::int64_t cardId)
     return out;
 }
 
+bool goodsHasPrice(const GoodsListModel& goods, std::int64_t cardId)
+{
+    const auto& prices = goods.priceData;
+    if (!prices)
+        return false;
+    if (prices->priceBasic)
+        return true;
+    for (const auto& entry : prices->memberPriceList)
+        if (entry && entry->memberPrice && value(entry->cinemaCardId) == cardId)
+            return true;
+    return false;
+}
+
+std::vector<std::shared_ptr<GoodsListModel>> offeredGoods(const std::vector<std::shared_ptr<GoodsListModel>>& list,
+                                                          std::int64_t cardId)
+{
+    std::vector<std::shared_ptr<GoodsListModel>> out;
+    for (const auto& goods : list)
+        if (goods && goodsHasPrice(*goods, cardId))
+            out.push_back(goods);
+    return out;
+}
+
 std::shared_ptr<SmallSaleModel> SmallSaleModel::make(const GoodsListModel& goods, std::int64_t cardId)
 {
     auto row = std::make_shared<SmallSaleModel>();

@@ -124,6 +124,13 @@ struct GoodsUnitPrice {
 // price plus fee and its name; without such an entry, or when that sum is 0, the price is
 // "priceBasic" + "priceService" (the card name taken, if any, stays).
 GoodsUnitPrice goodsUnitPrice(const priceDataModel* prices, std::int64_t cardId);
+// An item is offered only with a price to sell it at: price data holding a member price for
+// the card or a base price (an explicit 0 counts). Without one the rule above would give it
+// away for nothing.
+bool goodsHasPrice(const GoodsListModel& goods, std::int64_t cardId);
+// The offered items of a goods reply, in reply order.
+std::vector<std::shared_ptr<GoodsListModel>> offeredGoods(const std::vector<std::shared_ptr<GoodsListModel>>& list,
+                                                          std::int64_t cardId);
 
 // One concession row as shown and counted. Never read from JSON: the concession page makes it.
 // Amounts are whole fen.

@@ -38,7 +38,14 @@ TEST_F(AccountDrive, GuestLooksAtRegistrationThenSignsInAsTheDemoUser)
     must({ { "tap", " 请输入6-12位密码" } });
     must({ { "type", "123456" } });
     must({ { "tap", "登录" } });
-    must({ { "waitFor", "登录成功" } });
+    // Signed in, the screen goes back to the home (its brief "登录成功" tip is easy to miss on a
+    // busy machine).
+    bool left = false;
+    for (int i = 0; i < 40 && !left; ++i) {
+        must({ { "wait", 0.5 } });
+        left = !apptest::contains(texts(), "找回密码");
+    }
+    EXPECT_TRUE(left) << "the sign-in screen stayed";
 
     app.closeWriteChannel();
     ASSERT_TRUE(app.waitForFinished(20000));

@@ -5,6 +5,7 @@
 #include "cardpack/UserCardViewController.h"
 #include "cinema/ShowtimesController.h"
 #include "core/Tool.h"
+#include "seats/ChooseSeatsController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 
@@ -194,16 +195,20 @@ TEST_F(ShowtimeList, ARowTapHandsItsPricesOnAndARowWithoutPriceDoesNothing)
     EXPECT_TRUE(app.showsText("原价 ¥40.5"));
     auto table = screen->tableView();
     screen->tableViewDidSelectRowAtIndexPath(*table, IndexPath::forRow(1, 0));
-    EXPECT_TRUE(hometest::pending("ChooseSeatsController").empty());
+    EXPECT_EQ(app.navigation()->topViewController(), screen);
     ASSERT_TRUE(zqtest::tapText("¥32.5"));
-    auto handed = hometest::pending("ChooseSeatsController");
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0]["showtimeId"], 77);
-    EXPECT_EQ(handed[0]["cardId"], 12);
-    EXPECT_EQ(handed[0]["totalPrice"], 3250);
-    EXPECT_EQ(handed[0]["servicePrice"], 250);
-    EXPECT_EQ(handed[0]["strPriceName"], "金卡");
+    auto seats = std::dynamic_pointer_cast<ChooseSeatsController>(app.navigation()->topViewController());
+    ASSERT_TRUE(seats);
+    EXPECT_EQ(seats->showtimeId, 77);
+    EXPECT_EQ(seats->cardId, 12);
+    EXPECT_EQ(seats->totalPrice, 3250);
+    EXPECT_EQ(seats->servicePrice, 250);
+    EXPECT_EQ(seats->strPriceName, "金卡");
+    EXPECT_EQ(seats->dataModel, screen->showtimeModel());
+    ASSERT_TRUE(seats->showTModel);
+    EXPECT_EQ(seats->showTModel->showtimeId->longLongValue(), 77);
     EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::Event).back(), "showTimeListEventClickShowTime");
+    app.advance(2); // the dev server has no such showtime: the seat page goes back
 }
 
 TEST_F(ShowtimeList, AFailedCardCallStillShowsTheShowtimes)

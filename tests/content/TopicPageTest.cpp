@@ -4,6 +4,7 @@
 #include "../support/app/AppHarness.h"
 #include "ExView/HudOverlayView.h"
 #include "account/LoginViewController.h"
+#include "account/UserHomeViewController.h"
 #include "cinema/HomeLinks.h"
 #include "content/CommentViewController.h"
 #include "content/NewestRecommendViewController.h"
@@ -302,8 +303,10 @@ TEST_F(TopicPage, GuestsAreSentToSignInAndOpenPagesAreLogged)
     }
     EXPECT_TRUE(app.transport->requestsTo(kLike).empty());
     ASSERT_TRUE(zqtest::tap(cell(0)->imageViewUserLogo));
-    EXPECT_EQ(HomeLinks::calls().back().name, "UserHomeViewController::setUserId");
-    EXPECT_EQ(HomeLinks::calls().back().args["userId"], 71);
+    app.runUntilIdle();
+    auto user = std::dynamic_pointer_cast<UserHomeViewController>(nav->topViewController());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userId(), 71);
 }
 
 TEST_F(TopicPage, CalendarChoiceCloseAndARetriedPage)

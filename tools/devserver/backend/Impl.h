@@ -18,7 +18,7 @@ struct Layout {
     int columns = 0;
     std::set<int> aisles;
     std::set<int> coupleRows;
-    struct Area { std::string id, name; int fromRow, toRow; };
+    struct Area { std::string id, name; int fromRow, toRow; bool nameInSeats = false; }; // nameInSeats: "VIP区15排8座"
     std::vector<Area> areas;
     int soldPercent = 0;
 };

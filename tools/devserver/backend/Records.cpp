@@ -190,7 +190,12 @@ std::string Backend::Impl::seatName(const Showtime& s, int seatId) const
     for (int i = 0; i <= x; ++i)
         if (!l || !l->aisles.count(i))
             ++number;
-    return std::to_string(y + 1) + "排" + std::to_string(number) + "座";
+    std::string prefix;
+    if (l)
+        for (const auto& a : l->areas)
+            if (a.nameInSeats && y >= a.fromRow && y <= a.toRow)
+                prefix = a.name;
+    return prefix + std::to_string(y + 1) + "排" + std::to_string(number) + "座";
 }
 
 int Backend::Impl::cardTicketPrice(const Json& card, const Showtime& s) const
@@ -446,7 +451,9 @@ Json Backend::Impl::notifyModel(const Json& n) const
                              "imageJumpUrlType", "validStartTime", "validEndTime", "activityEndTime", "lastUpdateTime", "status" })
         if (n.contains(key))
             j[key] = n[key];
-    j["notifyImageUrl"] = pictureUrl("notice", std::to_string(id), "png", "!600");
+    // A web-page notice (display form 4) gives its page's address here; the others a picture.
+    j["notifyImageUrl"] = n.value("notifyType", 0) == 4 ? "{web}web/notice/" + std::to_string(id) + ".html"
+                                                         : pictureUrl("notice", std::to_string(id), "png", "!600");
     return j;
 }
 

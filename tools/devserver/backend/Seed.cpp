@@ -64,7 +64,8 @@ void Backend::Impl::seed()
         for (int a : l.value("aisleColumns", std::vector<int>())) layout.aisles.insert(a);
         for (int r : l.value("coupleRows", std::vector<int>())) layout.coupleRows.insert(r);
         for (const auto& a : l.value("areas", Json::array()))
-            layout.areas.push_back({ a.value("areaId", ""), a.value("areaName", ""), a.value("fromRow", 0), a.value("toRow", 0) });
+            layout.areas.push_back({ a.value("areaId", ""), a.value("areaName", ""), a.value("fromRow", 0), a.value("toRow", 0),
+                                     a.value("nameInSeats", false) });
         layout.soldPercent = l.value("soldPercent", 0);
         layouts[name] = layout;
     }

@@ -66,29 +66,41 @@ FakeReply toFakeReply(const Reply& reply, const HttpRequest& request)
     return f;
 }
 
-Json seatMapOfHall(Backend& backend, int cinemaId, const std::string& hallName)
+namespace {
+Json api(Backend& backend, const std::string& path, const Json& body)
 {
-    const std::string appKey = optionsFromEnvironment().appKey;
-    auto api = [&](const std::string& path, const Json& body) {
-        Request r;
-        r.path = "/api" + path;
-        r.headers["host"] = "127.0.0.1:10080";
-        Json header = { { "v", "1.0" }, { "a", appKey }, { "av", "3.2.0" }, { "c", "" }, { "d", "devserver-seat-map" },
-                        { "clientType", "80" }, { "clientSystemVersion", "9.3" }, { "clientBrand", "iPhone 6" } };
-        r.body = Json { { "h", header }, { "b", body } }.dump();
-        return backend.handle(r).json();
-    };
-    Json movies = api("/cinema/HotMoviesByCinemaId", { { "cinemaId", cinemaId } });
+    Request r;
+    r.path = "/api" + path;
+    r.headers["host"] = "127.0.0.1:10080";
+    Json header = { { "v", "1.0" }, { "a", backend.options().appKey }, { "av", "3.2.0" }, { "c", "" },
+                    { "d", "devserver-seat-map" }, { "clientType", "80" }, { "clientSystemVersion", "9.3" },
+                    { "clientBrand", "iPhone 6" } };
+    r.body = Json { { "h", header }, { "b", body } }.dump();
+    return backend.handle(r).json();
+}
+} // namespace
+
+Json showtimeOfHall(Backend& backend, int cinemaId, const std::string& hallName)
+{
+    Json movies = api(backend, "/cinema/HotMoviesByCinemaId", { { "cinemaId", cinemaId } });
     for (const auto& movie : movies.value("movies", Json::array())) {
-        Json list = api("/showtime/ShowtimesByCinemaIdAndMovieId",
+        Json list = api(backend, "/showtime/ShowtimesByCinemaIdAndMovieId",
                         { { "cinemaId", cinemaId }, { "movieId", movie.value("movieId", 0) }, { "deviceWidth", 750 } });
         for (const auto& day : list.value("showtimes", Json::array()))
             for (const auto& s : day.value("showtimes", Json::array()))
-                if (s.contains("hall") && s["hall"].value("hallName", "") == hallName)
-                    return api("/showtime/OnlineSeatsByShowtimeId",
-                               { { "showtimeId", s.value("showtimeId", 0LL) }, { "deviceWidth", 750 } });
+                if (s.contains("hall") && s["hall"].value("hallName", "") == hallName) {
+                    Json seats = api(backend, "/showtime/OnlineSeatsByShowtimeId",
+                                     { { "showtimeId", s.value("showtimeId", 0LL) }, { "deviceWidth", 750 } });
+                    return { { "list", list }, { "showtime", s }, { "seats", seats } };
+                }
     }
     return nullptr;
+}
+
+Json seatMapOfHall(Backend& backend, int cinemaId, const std::string& hallName)
+{
+    Json found = showtimeOfHall(backend, cinemaId, hallName);
+    return found.is_null() ? found : found["seats"];
 }
 
 void attach(FakeTransport& transport, std::shared_ptr<Backend> backend)

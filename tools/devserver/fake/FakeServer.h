@@ -19,6 +19,9 @@ void attach(FakeTransport& transport, std::shared_ptr<Backend> backend);
 // cinema's hall, asked of the backend directly, for tests and benchmarks that draw a real hall;
 // null when the hall has none.
 Json seatMapOfHall(Backend& backend, int cinemaId, const std::string& hallName);
+// The same showtime with the showtime list reply holding it: {"list": the list reply,
+// "showtime": its entry there, "seats": its seat map}; null when the hall has none on sale.
+Json showtimeOfHall(Backend& backend, int cinemaId, const std::string& hallName);
 
 // The conversions, for tests that call the backend directly.
 Request toBackendRequest(const HttpRequest& request);

@@ -1,0 +1,36 @@
+#pragma once
+// What the seat page and the concession page hand to order confirmation, and the seat page's
+// hand-over to the payment page. Neither screen is in the app yet: each hand-over is logged
+// and recorded (HomeLinks) with what it carries, and the calling screen stays as it is.
+#include "models/GoodsModels.h"
+#include "models/SeatModels.h"
+#include "order/BuildOrderModel.h"
+#include "platform/foundation/Json.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class NavigationController;
+
+struct OrderHandOver {
+    std::shared_ptr<BuildOrderModel> orderModel;
+    std::shared_ptr<PriceListModel> priceListModel;
+    bool isHaveSale = false; // the concession page lies below order confirmation
+    // From the concession page only.
+    std::int64_t smallSalePrice = 0; // goods subtotal, fen
+    std::vector<std::shared_ptr<SmallSaleModel>> arrSmallSale;
+    std::vector<std::shared_ptr<GoodsListModel>> arrGoodsList;
+    std::vector<std::string> arrayGoods; // "goodsId-count"
+    std::vector<std::shared_ptr<SmallSaleModel>> arrGoods;
+    long smallSaleCount = 0;
+    std::vector<std::shared_ptr<GoodsListModel>> arrGoodListModel;
+
+    // Order confirmation ("BuildOrderViewController") with these values, animated.
+    static void pushBuildOrder(const std::shared_ptr<NavigationController>& nav, const OrderHandOver& values);
+    // The payment page ("PayViewController") for an unpaid order.
+    static void pushPay(const std::shared_ptr<NavigationController>& nav, const std::string& orderId);
+
+    // The draft's fields as a JSON object, for the record.
+    static Json draftJson(const BuildOrderModel& draft);
+};
