@@ -33,10 +33,14 @@ std::shared_ptr<Label> makeLabel(const Font& font, const Color& color)
 
 std::shared_ptr<CommentReplyView> CommentReplyView::create()
 {
-    return std::make_shared<CommentReplyView>();
+    auto floor = std::make_shared<CommentReplyView>();
+    floor->build();
+    return floor;
 }
 
-CommentReplyView::CommentReplyView()
+// Subviews are added once the floor is owned: a view added in the constructor would have no
+// superview to convert its frame through (it draws, but cannot be found or hit on screen).
+void CommentReplyView::build()
 {
     labelNumber = makeLabel(Font::systemFont(11), Color::black());
     labelNumber->setTextAlignment(TextAlignment::Center);

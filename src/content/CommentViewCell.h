@@ -31,7 +31,6 @@ class CommentReplyView : public View {
 public:
     static constexpr const char* kDeletedText = "该评论已被河蟹";
     static std::shared_ptr<CommentReplyView> create();
-    CommentReplyView();
 
     bool isDeleted = false;
     std::shared_ptr<Label> labelNumber;
@@ -41,6 +40,9 @@ public:
 
     // Lays the labels out in the normal or deleted form and sizes the floor.
     void updateFrame();
+
+private:
+    void build();
 };
 
 class CommentViewCell : public TableViewCell {

@@ -3,6 +3,7 @@
 #include "CommentHeaderScrollTableView.h"
 #include "RecommendCell.h"
 #include "ZQJsonAnalytical.h"
+#include "account/UserHomeViewController.h"
 #include "ExView/HudOverlayView.h"
 #include "cinema/HomeLinks.h"
 #include "core/Config.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SystemAlert.h"
@@ -251,6 +253,15 @@ void CommentViewController::buildHeader(std::int64_t total, std::vector<std::sha
     auto band = View::create(Rect { 0, 101, w, 10 });
     band->setBackgroundColor(kBand);
     header->addSubview(band);
+    // The header is the page's background above the rows: a touch there puts the keyboard away
+    // as a touch on the page does (the table keeps touches outside its rows to itself).
+    std::weak_ptr<CommentViewController> weak = self<CommentViewController>();
+    auto closer = TapGestureRecognizer::create([weak](GestureRecognizer&) {
+        if (auto me = weak.lock())
+            me->closeKeyboardIfRaised();
+    });
+    closer->setCancelsTouchesInView(false);
+    header->addGestureRecognizer(closer);
     _tableView->setTableHeaderView(header);
 }
 
@@ -607,8 +618,11 @@ void CommentViewController::touchUpNick(const std::shared_ptr<Button>& nick)
 
 void CommentViewController::goUserIndexPage(const std::shared_ptr<View>& sender)
 {
-    if (auto comment = commentOf(sender))
-        HomeLinks::pending("UserHomeViewController::setUserId", { { "userId", comment->userId }, { "animated", true } });
+    auto comment = commentOf(sender);
+    if (!comment)
+        return;
+    if (auto nav = navigationController())
+        nav->pushViewController(UserHomeViewController::create(comment->userId), true);
 }
 
 void CommentViewController::goLogin()

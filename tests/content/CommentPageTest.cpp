@@ -3,6 +3,7 @@
 // report and delete; likes; publishing with its failures and the unsent text.
 #include "../support/app/AppHarness.h"
 #include "account/LoginViewController.h"
+#include "account/UserHomeViewController.h"
 #include "cinema/HomeLinks.h"
 #include "content/CommentViewController.h"
 #include "core/Config.h"
@@ -152,6 +153,11 @@ TEST_F(CommentPage, HeaderFloorsAndTheLastPage)
     EXPECT_EQ(c->repliesList[0]->labelNumber->text(), "1 楼");
     EXPECT_EQ(c->repliesList[0]->labelCommentContent->text(), "剧情有点赶，但瑕不掩瑜。");
     EXPECT_EQ(c->repliesList[1]->labelCommentContent->text(), "同意楼上，后半段节奏太快了。");
+    // The floors are on screen where they are drawn, as a person (or a tap) finds them.
+    const auto seen = app.visibleTexts();
+    for (const char* text : { "1 楼", "2 楼", "同意楼上，后半段节奏太快了。" })
+        EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end()) << text << ::testing::PrintToString(seen);
+    EXPECT_TRUE(zqtest::isVisibleOnScreen(*c->repliesList[1]->labelNumber));
     const long quotingDeleted = rowOf("被删的那条说了什么？");
     c = cell(quotingDeleted);
     ASSERT_EQ(c->repliesList.size(), 1u);
@@ -161,6 +167,31 @@ TEST_F(CommentPage, HeaderFloorsAndTheLastPage)
 
     EXPECT_EQ(page->footer()->state(), LoadMoreState::NoMoreData);
     EXPECT_EQ(page->footer()->title(LoadMoreState::NoMoreData), CommentViewController::kAllLoaded);
+}
+
+TEST_F(CommentPage, AnAuthorsAvatarAndNicknameOpenTheirHomePage)
+{
+    open();
+    const long row = rowOf("盖楼盖楼。");
+    ASSERT_GE(row, 0);
+    const auto author = page->commentList()[size_t(row)]->userId;
+    ASSERT_NE(author, 0);
+    auto c = cell(row);
+    for (auto control : std::vector<std::shared_ptr<View>> { c->imageUserLogo, c->buttonNickName }) {
+        ASSERT_TRUE(zqtest::tap(control));
+        app.runUntilIdle();
+        auto user = std::dynamic_pointer_cast<UserHomeViewController>(nav->topViewController());
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->userId(), author);
+        nav->popViewController(false);
+        app.runUntilIdle();
+        ASSERT_EQ(nav->topViewController(), page);
+    }
+    // A floor's nickname opens nothing: a tap there is the toolbar's.
+    zqtest::tap(c->repliesList[0]->labelNickName->convertRectTo(c->repliesList[0]->labelNickName->bounds(), nullptr).center());
+    app.runUntilIdle();
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_TRUE(toolBarShown());
 }
 
 TEST_F(CommentPage, PagesToTheEndAndAsksAFailedPageAgain)
@@ -614,4 +645,13 @@ TEST_F(CommentPage, TheKeyboardReopensAtTheHeightItClosedWith)
     selectRow(0);
     app.runUntilIdle();
     EXPECT_FALSE(Keyboard::shared().isVisible());
+    // So does a touch on the header's band, the page's background above the rows.
+    page->tableView()->scrollToTop(false);
+    ASSERT_TRUE(zqtest::tap(page->commentTextView()));
+    app.runUntilIdle();
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    zqtest::tap(Point { 187, 105 });
+    app.runUntilIdle();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_FALSE(page->viewWriteCommentIsDisplay());
 }

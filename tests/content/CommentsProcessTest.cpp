@@ -18,6 +18,16 @@ protected:
         Json a = ask(command);
         ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
     }
+    // Polls until `text` is no longer on screen.
+    bool waitGone(const std::string& text, int seconds)
+    {
+        for (int i = 0; i < seconds * 2; ++i) {
+            if (!contains(texts(), text))
+                return true;
+            ask({ { "wait", 0.5 } });
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -27,33 +37,54 @@ TEST_F(CommentsRoad, QuotedAndDeletedFloorsThenACommentWrittenAndSent)
     seedSignedIn({ { "notloginCinemaid", "201" } });
     startApp();
     must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 9 } }); // the welcome notice goes
-    must({ { "tap", { 333, 625 } } });
-    must({ { "waitFor", "发布了文章" }, { "timeout", 10 } });
+    // A notice of the cinema may slide in over the home for a while and take the tap on the
+    // topic button: it is let go, and the tap repeated until the topic is open.
+    if (ask({ { "waitFor", "欢迎来到星光影城" }, { "timeout", 10 } })["ok"] == true)
+        ASSERT_TRUE(waitGone("欢迎来到星光影城", 30)) << texts();
+    bool topic = false;
+    for (int i = 0; i < 3 && !topic; ++i) {
+        must({ { "tap", { 333, 625 } } });
+        topic = ask({ { "waitFor", "发布了文章" }, { "timeout", 10 } })["ok"] == true;
+    }
+    ASSERT_TRUE(topic) << texts();
     must({ { "wait", 2 } });
     must({ { "drag", { 187, 600, 187, 300, 0.6 } } });
     must({ { "wait", 2 } });
-    must({ { "tap", { 343, 619 } } }); // the first article's comment button
+    // How far the pull carried the list depends on its speed: the first article's comment
+    // button is found from where its title came to rest.
+    Json title = ask({ { "waitFor", "《流浪星河》：中国科幻的一次远航" }, { "timeout", 5 } });
+    ASSERT_EQ(title["ok"], true) << title;
+    const double commentY = title["view"]["frame"][1].get<double>() + 116;
+    ASSERT_LT(commentY, 640) << title;
+    must({ { "tap", { 343, commentY } } });
     must({ { "waitFor", "盖楼盖楼。" }, { "timeout", 10 } });
-    must({ { "drag", { 187, 560, 187, 200, 0.5 } } });
-    must({ { "wait", 1.5 } });
+    must({ { "waitFor", "2 楼" }, { "timeout", 5 } });
     Json seen = texts();
     EXPECT_TRUE(contains(seen, "1 楼")) << seen;
-    EXPECT_TRUE(contains(seen, "2 楼")) << seen;
+    EXPECT_TRUE(contains(seen, "剧情有点赶，但瑕不掩瑜。")) << seen;
+    // Down, in short pulls, to the comment quoting a deleted one.
+    for (int i = 0; i < 8 && !contains(seen, "该评论已被河蟹"); ++i) {
+        must({ { "drag", { 187, 500, 187, 380, 0.5 } } });
+        must({ { "wait", 1 } });
+        seen = texts();
+    }
     EXPECT_TRUE(contains(seen, "该评论已被河蟹")) << seen;
 
     must({ { "tap", "说点什么..." } });
-    must({ { "wait", 0.6 } });
+    must({ { "waitFor", "/200" }, { "timeout", 5 } }); // the bar is raised
+    must({ { "wait", 0.5 } });
     must({ { "type", "配乐也很棒，值得二刷！" } });
     must({ { "tap", { 90, 419 } } }); // support, in the raised bar
     seen = texts();
     EXPECT_TRUE(contains(seen, "11")) << seen;
     EXPECT_TRUE(contains(seen, "/200")) << seen;
     must({ { "tap", "发送" } });
-    must({ { "waitFor", "发布成功" }, { "timeout", 5 } });
+    // Published: the field is emptied (it keeps the text on any failure) and the comment stands
+    // on top. The success tip is brief, so the test does not wait for it.
+    must({ { "waitFor", "说点什么..." }, { "timeout", 10 } });
+    must({ { "waitFor", "配乐也很棒，值得二刷！" }, { "timeout", 5 } });
     seen = texts();
-    EXPECT_TRUE(contains(seen, "配乐也很棒，值得二刷！")) << seen;
-    EXPECT_TRUE(contains(seen, "说点什么...")) << seen;
+    EXPECT_FALSE(contains(seen, "/200")) << seen;
 
     app.closeWriteChannel();
     ASSERT_TRUE(app.waitForFinished(30000));
