@@ -41,6 +41,7 @@ Json commentJson(int i)
         const int id = i * 10 + f;
         parents.push_back({ { "comment_id", id }, { "content", "被引用的第" + std::to_string(f + 1) + "条评论，同意楼上。" },
                             { "published_at", "2026-12-13 09:00" }, { "published_by", author(id) },
+                            { "like_count", 0 }, { "is_like", false }, { "emotion", 0 },
                             { "status", id % 7 ? "" : "该评论已被删除" } });
     }
     return { { "comment_id", 100000 + i }, { "content", text }, { "published_at", "2026-12-13 10:00" },
