@@ -78,6 +78,11 @@ public:
     // Read by tests.
     BuildOrderPricing pricing;
     const std::shared_ptr<BuildOrderModel>& orderModel() const { return _orderModel; }
+    bool haveSale() const { return isHaveSale; }
+    const std::vector<std::string>& arrayGoods() const { return _arrayGoods; }
+    std::int64_t smallSalePriceValue() const { return smallSalePrice; }
+    size_t arrSmallSaleCount() const { return arrSmallSale.size(); }
+    size_t arrGoodListModelCount() const { return arrGoodListModel.size(); }
     const std::shared_ptr<TableView>& tableView() const { return _tableOrder; }
     const std::shared_ptr<Button>& btnNext() const { return _btnNext; }
     const std::shared_ptr<Label>& labelAllPrice() const { return _labelAllPrice; }

@@ -92,10 +92,8 @@ protected:
     }
     Json next()
     {
-        HomeLinks::clearCalls();
         zqtest::tap(Point { 375 - 36.5, 667 - 36.5 }); // the forward button, bottom right
-        auto handed = pending("BuildOrderViewController");
-        return handed.empty() ? Json() : handed.back();
+        return handedOrder(app);
     }
 
     std::shared_ptr<SmallSaleViewController> page;
