@@ -251,6 +251,35 @@ def picker_images():
              [(60, 60, 60), (110, 110, 110), (170, 170, 170), (147, 214, 41)], ring_radius=24, dot=5)
 
 
+def publish_images():
+    # The composer's slots, the editor's OK button and the preview's edit and submit buttons.
+    plus = '<path d="M{c} {a} V{b} M{a} {c} H{b}" stroke="{col}" stroke-width="3" stroke-linecap="round"/>'
+    svg("button_addimage", 100, 100, '<rect x="1" y="1" width="98" height="98" rx="4" fill="white" stroke="#D0D0D4" '
+        'stroke-width="2" stroke-dasharray="6 4"/>' + plus.format(c=50, a=34, b=66, col="#BBBBBB")
+        + '<text x="50" y="86" font-size="11" text-anchor="middle" fill="#AAAAAA">添加图片</text>')
+    svg("button_addimage+", 100, 100, '<rect x="1" y="1" width="98" height="98" rx="4" fill="white" stroke="#D0D0D4" '
+        'stroke-width="2" stroke-dasharray="6 4"/>' + plus.format(c=50, a=36, b=64, col="#BBBBBB"))
+    svg("button_delete", 22, 22, '<circle cx="11" cy="11" r="10" fill="#E64340" stroke="white" stroke-width="1.5"/>'
+        '<path d="M7 11 H15" stroke="white" stroke-width="2.2" stroke-linecap="round"/>')
+    pen = ('<path d="M10 23 L10 19 L20 9 L24 13 L14 23 Z" fill="none" stroke="white" stroke-width="1.8" '
+           'stroke-linejoin="round"/>')
+    svg("image_editNofinish", 33, 33, '<circle cx="16.5" cy="16.5" r="12" fill="black" fill-opacity="0.35"/>' + pen)
+    svg("image_editfinish", 33, 33, f'<circle cx="16.5" cy="16.5" r="12" fill="{GREEN}"/>'
+        '<path d="M11 17 L15 21 L22.5 12.5" fill="none" stroke="white" stroke-width="2.2" stroke-linecap="round" '
+        'stroke-linejoin="round"/>')
+    svg("button_insertimage", 25, 25, '<rect x="2" y="4" width="21" height="17" rx="2" fill="none" stroke="#888888" '
+        'stroke-width="1.6"/><circle cx="8" cy="10" r="2" fill="#888888"/><path d="M4 19 L10 13 L14 17 L17 14 L21 19" '
+        'fill="none" stroke="#888888" stroke-width="1.6" stroke-linejoin="round"/>')
+    round_button = '<circle cx="26.5" cy="26.5" r="24" fill="{fill}"/>'
+    for suffix, fill in (("", GREEN), ("_selected", "#3F8C1A")):
+        svg("btn_ok" + suffix, 53, 53, round_button.format(fill=fill)
+            + '<path d="M16 27 L23.5 34.5 L37 19.5" fill="none" stroke="white" stroke-width="3.2" '
+            'stroke-linecap="round" stroke-linejoin="round"/>')
+        svg("btn_submit" + suffix, 53, 53, round_button.format(fill=fill)
+            + '<path d="M15 27 L38 17 L31 38 L26 30 Z M26 30 L38 17" fill="none" stroke="white" stroke-width="2.4" '
+            'stroke-linejoin="round"/>')
+    # "btn_edit" (the preview's back-to-editing button) is the film page's pencil, drawn by draw_film_images.py.
+
 # ---- The home: floating buttons, carousel buttons and hearts, the intro, tips and hints ----
 
 RED = "#F0506E"
@@ -441,6 +470,7 @@ if __name__ == "__main__":
     pull_refresh_arrow()
     loading_gif()
     picker_images()
+    publish_images()
     home_buttons()
     hearts()
     activity_hint()

@@ -25,3 +25,16 @@ void ShareView::onResp(const QQShareResponse& response) { Log::line("share: QQ r
 void ShareView::tencentDidLogin() { Log::line("share: QQ sign-in done"); }
 
 void ShareView::tencentDidNotLogin(bool cancelled) { Log::line("share: QQ sign-in not done"); }
+
+void ShareView::signInNotAvailable(const std::string& platform)
+{
+    Log::line("share: " + platform + " sign-in is not available yet");
+    if (auto d = shareDelegate())
+        d->thirdLoginFailed();
+}
+
+void ShareView::weixinLogin() { getShareInstance()->signInNotAvailable("WeChat"); }
+
+void ShareView::weiboThirdLogin() { getShareInstance()->signInNotAvailable("Weibo"); }
+
+void ShareView::QQLogin() { getShareInstance()->signInNotAvailable("QQ"); }

@@ -11,7 +11,7 @@ public:
     void viewDidLoad() override;
     // Hides the back button when true, shows it when false.
     void showHideButton(bool hide);
-    void onButtonBack();
+    virtual void onButtonBack();
 
     const std::shared_ptr<Button>& _btnBack() const { return _back; }
     void set_btnBack(std::shared_ptr<Button> b) { _back = std::move(b); }

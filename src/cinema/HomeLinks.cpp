@@ -1,6 +1,9 @@
 #include "HomeLinks.h"
 
+#include "MainViewController.h"
+#include "account/LoginViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
 
 namespace HomeLinks {
 
@@ -36,7 +39,18 @@ void pushLogin(const std::shared_ptr<NavigationController>& nav, const LoginFlag
     if (flags.homeIsDelegate)
         args["delegate"] = "MainViewController";
     args["animated"] = animated;
-    pending("LoginViewController", std::move(args));
+    record().push_back({"LoginViewController", std::move(args)});
+    if (!nav)
+        return;
+    auto login = LoginViewController::create();
+    login->isBtnBackHidden = flags.isBtnBackHidden.value_or(false);
+    login->isRoot = flags.isRoot.value_or(false);
+    login->isShowStatuBar = flags.isShowStatuBar.value_or(false);
+    login->loginType = static_cast<std::int32_t>(flags.loginType.value_or(0));
+    if (flags.homeIsDelegate && !nav->viewControllers().empty())
+        if (auto home = std::dynamic_pointer_cast<MainViewController>(nav->viewControllers().front()))
+            login->delegate = std::static_pointer_cast<LoginViewControllerDelegate>(home);
+    nav->pushViewController(login, animated);
 }
 
 } // namespace HomeLinks

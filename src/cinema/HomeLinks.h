@@ -33,7 +33,8 @@ struct LoginFlags {
     bool homeIsDelegate = false;
 };
 
-// Pushes a new sign-in screen with the flags on `nav`.
+// Pushes a new sign-in screen with the flags on `nav` (the home, its root, as the delegate when
+// asked). The push is recorded among the calls too, as "LoginViewController" with its flags.
 void pushLogin(const std::shared_ptr<NavigationController>& nav, const LoginFlags& flags, bool animated);
 
 } // namespace HomeLinks

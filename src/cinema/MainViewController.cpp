@@ -1,6 +1,7 @@
 #include "MainViewController.h"
 
 #include "HomeLinks.h"
+#include "SearchResultViewController.h"
 #include "ServicesNotification.h"
 #include "ZqPullMessage.h"
 #include "ExView/HudOverlayView.h"
@@ -687,12 +688,12 @@ void MainViewController::readerDidScanResult(const std::string& text)
         Tool::showWarningTip("未搜索到结果", 2);
         return;
     }
-    bool pureInt = true;
-    for (unsigned char c : value)
-        if (!std::isdigit(c))
-            pureInt = false;
-    HomeLinks::pending("SearchResultViewController",
-                       {{"searchType", 100}, {"getCinemaList", {{pureInt ? "cinemaId" : "cinemaName", value}}}});
+    // The search starts before the push (which loads the search screen's view first).
+    auto search = SearchResultViewController::create();
+    search->set_searchType(100);
+    search->getCinemaList(Json{{SearchResultViewController::isPureInt(value) ? "cinemaId" : "cinemaName", value}});
+    if (auto nav = navigationController())
+        nav->pushViewController(search, true);
 }
 
 void MainViewController::userBtnTouch()

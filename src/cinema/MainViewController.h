@@ -7,6 +7,7 @@
 // asks the body to refresh its films.
 #include "MovieTheatersView.h"
 #include "ExView/CodeScanViewController.h"
+#include "account/LoginViewController.h"
 #include "content/NewestRecommendViewController.h"
 #include "models/MemberModels.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,7 +19,7 @@
 
 #include <memory>
 
-class MainViewController : public ViewController, public MovieTheatersDelegate {
+class MainViewController : public ViewController, public MovieTheatersDelegate, public LoginViewControllerDelegate {
 public:
     static std::shared_ptr<MainViewController> create() { return std::make_shared<MainViewController>(); }
 
@@ -34,7 +35,8 @@ public:
     // Passed to the home body: YES shows the cinema intro with its countdown at its next load.
     bool isCountDown = false;
     std::shared_ptr<Window> window;
-    // Set by the profile screen after a save; nothing here depends on it.
+    // Set by the profile screen after a save and by the registration screen after a sign-in
+    // with a default cinema; nothing here depends on it.
     bool isRoot = false;
     void setIsRoot(bool root) { isRoot = root; }
 

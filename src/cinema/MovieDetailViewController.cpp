@@ -4,7 +4,9 @@
 #include "ExView/SmallViews.h"
 #include "cinema/HomeLinks.h"
 #include "cinema/ShowtimesController.h"
+#include "cinema/ZqPullMessage.h"
 #include "content/CommentHeaderScrollTableView.h"
+#include "publish/PublishViewController.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/foundation/Device.h"
@@ -193,8 +195,7 @@ void MovieDetailViewController::initCtrl()
     view()->addSubview(_publishButton);
 
     if (signedIn())
-        HomeLinks::pending("ZqPullMessage::showPushMessage",
-                           { { "triggerType", 4 }, { "apnsModel", nullptr }, { "typeTime", "cinemaPageTime" } });
+        ZqPullMessage::showPushMessage(navigationController(), 4, nullptr, "cinemaPageTime");
 }
 
 void MovieDetailViewController::initMovieTopView()
@@ -521,7 +522,10 @@ void MovieDetailViewController::onButtonPublishAeticle()
         goLogin(false);
         return;
     }
-    HomeLinks::pending("PublishViewController", { { "movieId", static_cast<std::int32_t>(movieId) } });
+    auto composer = PublishViewController::create();
+    composer->set_movieId(static_cast<std::int32_t>(movieId));
+    if (auto nav = navigationController())
+        nav->pushViewController(composer, true);
     Analytics::event("contentEvent19");
 }
 

@@ -1,6 +1,8 @@
 #include "MovieTheatersView.h"
 
 #include "HomeLinks.h"
+#include "CinemaDetialTableView.h"
+#include "MineCinemaViewController.h"
 #include "ExView/HudOverlayView.h"
 #include "core/Config.h"
 #include "platform/foundation/Device.h"
@@ -477,15 +479,24 @@ void MovieTheatersView::hideScrollViewTip()
 void MovieTheatersView::toMovieTheatersDetail()
 {
     Analytics::event("mainEvent6");
-    HomeLinks::pending("CinemaDetialTableView",
-                       {{"cinemaId", cinemaModel && cinemaModel->cinemaId ? cinemaModel->cinemaId->toJson() : Json()}});
+    auto panel = CinemaDetialTableView::create(bounds(), cinemaModel, navigation());
+    panel->setHidden(true);
+    panel->setAlpha(0);
+    panel->setTransform(Transform::makeScale(1.3, 1.3));
+    addSubview(panel);
+    View::animate(0.3, [panel] {
+        panel->setTransform(Transform::identity());
+        panel->setHidden(false);
+        panel->setAlpha(1);
+    });
 }
 
 void MovieTheatersView::openAddMovieTheaters()
 {
     Analytics::event("mainEvent18");
     if (Config::getUserCredential()) {
-        HomeLinks::pending("MineCinemaViewController", {{"animated", true}});
+        if (auto nav = navigation())
+            nav->pushViewController(MineCinemaViewController::create(), true);
         Application::shared().setStatusBarHidden(true);
         return;
     }

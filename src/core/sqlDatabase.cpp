@@ -44,6 +44,23 @@ const TableDef* tableNamed(const std::string& name)
     return nullptr;
 }
 
+// A store made by earlier builds has the article table without the outbox's two columns: they
+// are added, the rows stay.
+void ensurePublishColumns(SQLite::Database& db)
+{
+    bool hasKey = false, hasUser = false;
+    SQLite::Statement info(db, "pragma table_info(tab_publishCache)");
+    while (info.executeStep()) {
+        const std::string name = info.getColumn(1).getString();
+        hasKey = hasKey || name == "article_key";
+        hasUser = hasUser || name == "user_id";
+    }
+    if (!hasKey)
+        db.exec("alter table tab_publishCache add column article_key text");
+    if (!hasUser)
+        db.exec("alter table tab_publishCache add column user_id text");
+}
+
 enum class Outcome { Ok, OpenFailed, Failed };
 
 // Runs fn on a fresh connection (optionally in a transaction); SQLite errors become a logged
@@ -164,6 +181,9 @@ std::shared_ptr<publishCacheModel> publishRowFrom(SQLite::Statement& s)
     row->aside = columnText(s, "aside");
     row->asideContent = columnText(s, "asideContent");
     row->sendFlag = columnText(s, "sendFlag");
+    row->article_key = columnText(s, "article_key");
+    row->user_id = columnText(s, "user_id");
+    row->rowid = s.getColumn("rowid").getInt64();
     return row;
 }
 
@@ -172,6 +192,8 @@ std::vector<std::shared_ptr<publishCacheModel>> selectPublish(const char* sql,
 {
     std::vector<std::shared_ptr<publishCacheModel>> rows;
     auto outcome = run([&](SQLite::Database& db) {
+        db.exec(kTables[0].create);
+        ensurePublishColumns(db);
         SQLite::Statement q(db, sql);
         if (movieId)
             q.bind(1, *movieId);
@@ -198,7 +220,11 @@ bool sqlDatabase::createTable(const std::string& tableName)
     const TableDef* table = tableNamed(tableName);
     if (!table)
         return false;
-    auto outcome = run([&](SQLite::Database& db) { db.exec(table->create); });
+    auto outcome = run([&](SQLite::Database& db) {
+        db.exec(table->create);
+        if (table->name == kPublishCacheTable)
+            ensurePublishColumns(db);
+    });
     addSkipBackupAttributeToItemAtURL(getDbPath());
     return outcome != Outcome::OpenFailed;
 }
@@ -222,7 +248,9 @@ bool sqlDatabase::insertPublishData(const std::vector<std::shared_ptr<publishCac
             del.bind(1, film);
             del.bind(2, kDraftFlag);
             del.exec();
-            SQLite::Statement ins(db, "insert into tab_publishCache values (?,?,?,?,?,?,?)");
+            ensurePublishColumns(db);
+            SQLite::Statement ins(db, "insert into tab_publishCache (movie_id,title,content,imageData,aside,"
+                                      "asideContent,sendFlag,article_key,user_id) values (?,?,?,?,?,?,?,?,?)");
             for (const auto& row : rows) {
                 if (!row)
                     continue;
@@ -238,11 +266,28 @@ bool sqlDatabase::insertPublishData(const std::vector<std::shared_ptr<publishCac
                 bindText(ins, 5, row->aside);
                 bindText(ins, 6, row->asideContent);
                 bindText(ins, 7, row->sendFlag);
+                bindText(ins, 8, row->article_key);
+                bindText(ins, 9, row->user_id);
                 ins.exec();
             }
         },
         true);
     return outcome == Outcome::Ok;
+}
+
+bool sqlDatabase::deletePublishRows(const std::vector<std::int64_t>& rowids)
+{
+    return run(
+               [&](SQLite::Database& db) {
+                   SQLite::Statement del(db, "delete from tab_publishCache where rowid = ? and sendFlag = '1'");
+                   for (auto id : rowids) {
+                       del.reset();
+                       del.bind(1, id);
+                       del.exec();
+                   }
+               },
+               true)
+        == Outcome::Ok;
 }
 
 bool sqlDatabase::deletePublishData(const std::string& movieId, const std::string& sendFlag)
@@ -258,15 +303,13 @@ bool sqlDatabase::deletePublishData(const std::string& movieId, const std::strin
 
 std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishDraft(std::int64_t movieId)
 {
-    return selectPublish("select movie_id,title,content,imageData,aside,asideContent,sendFlag from tab_publishCache"
-                         " where movie_id = ? and sendFlag = '0' order by rowid",
+    return selectPublish("select rowid,* from tab_publishCache where movie_id = ? and sendFlag = '0' order by rowid",
                          std::to_string(movieId));
 }
 
 std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishQueue()
 {
-    return selectPublish("select movie_id,title,content,imageData,aside,asideContent,sendFlag from tab_publishCache"
-                         " where sendFlag = '1' order by rowid",
+    return selectPublish("select rowid,* from tab_publishCache where sendFlag = '1' order by rowid",
                          std::nullopt);
 }
 

@@ -28,7 +28,8 @@ public:
     // The desktop has no device backup to keep the file out of: true when the file exists.
     static bool addSkipBackupAttributeToItemAtURL(const std::string& path);
 
-    // Creates one of the three tables unless it exists; false only when the file cannot be
+    // Creates one of the three tables unless it exists (an article table of earlier builds gains
+    // the outbox's "article_key" and "user_id" columns); false only when the file cannot be
     // opened or the name is not one of the three.
     static bool createTable(const std::string& tableName);
     // Drops one of the three tables; false when the drop failed (e.g. no such table).
@@ -39,6 +40,8 @@ public:
     // at all: the old draft stays when any row cannot be stored.
     static bool insertPublishData(const std::vector<std::shared_ptr<publishCacheModel>>& rows, std::int64_t movieId);
     static bool deletePublishData(const std::string& movieId, const std::string& sendFlag);
+    // Deletes the given outbox rows (by row id) in one transaction: all of them or none.
+    static bool deletePublishRows(const std::vector<std::int64_t>& rowids);
     // The film's draft rows ("0"), in the order they were stored.
     static std::vector<std::shared_ptr<publishCacheModel>> selectPublishDraft(std::int64_t movieId);
     // Every row waiting to be sent ("1"), in the order they were stored.

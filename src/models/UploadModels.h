@@ -72,6 +72,11 @@ struct publishCacheModel : ZQModel<publishCacheModel> {
     std::optional<std::string> aside;
     std::optional<std::string> asideContent;
     std::optional<std::string> sendFlag;       // "0" draft, "1" waiting to be sent
+    // Outbox rows only: the article the row belongs to (one offline save) and the account that
+    // queued it. Rows stored by older builds, and drafts, have neither.
+    std::optional<std::string> article_key;
+    std::optional<std::string> user_id;
+    std::int64_t rowid = 0;                    // the store's row id, set when read back
 
     // The picture bytes are left out of the JSON form.
     static void fields(ZQFields<publishCacheModel>& f)

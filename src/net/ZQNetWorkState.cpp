@@ -1,5 +1,6 @@
 #include "ZQNetWorkState.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 
 #include <memory>
@@ -14,4 +15,11 @@ void ZQNetWorkState::getNetWorkState(std::function<void(int state)> callback)
         if (state == Reachability::None || state == Reachability::MobileData || state == Reachability::WiFi)
             callback(state);
     });
+}
+
+void ZQNetWorkState::getNetWorkStateOnce(std::function<void(int state)> callback)
+{
+    if (!callback)
+        return;
+    RunLoop::main().post([callback = std::move(callback)] { callback(Reachability::shared().currentState()); });
 }

@@ -7,4 +7,7 @@
 class ZQNetWorkState {
 public:
     static void getNetWorkState(std::function<void(int state)> callback);
+    // The state now, answered once on the run loop. Installs nothing: no earlier caller's
+    // callback is replaced and a later change of network calls nobody.
+    static void getNetWorkStateOnce(std::function<void(int state)> callback);
 };

@@ -1,6 +1,7 @@
 // The built app, run headless as its own process against the dev server's HTTP front door on a
 // loopback address of its own, draws the home screen of the cinema stored in its settings: its
-// name as the title over the cinema's films.
+// name as the title over the cinema's films. The stored cinema is a guest's pick, so the home
+// shows it (after the cinema's intro) instead of asking for a sign-in.
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -58,7 +59,7 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
     {
         QFile settings(home.filePath("settings.json"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(R"({"userCinema": "101", "userCinemaName": "星光影城（东直门店）"})");
+        settings.write(R"({"userCinema": "101", "userCinemaName": "星光影城（东直门店）", "notloginCinemaid": "101"})");
         settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -80,7 +81,7 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
     env.insert("ZENTIQ_CONTENT_HOST", host);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     app.setProcessEnvironment(env);
-    app.start(ZENTIQ_APP_BINARY, { "--screenshot", shot, "--after", "1.5" });
+    app.start(ZENTIQ_APP_BINARY, { "--screenshot", shot, "--after", "4.5" });
     ASSERT_TRUE(app.waitForFinished(60000));
     const std::string output = app.readAll().toStdString();
     ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
@@ -91,8 +92,8 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
     QImage img(shot);
     ASSERT_FALSE(img.isNull());
     ASSERT_EQ(img.size(), QSize(750, 1334));
-    // The cinema's name as the home's title, drawn centred across the top (50 points down,
-    // between the corner buttons).
+    // Past the intro's count-down, the cinema's name as the home's title, drawn centred across
+    // the top (50 points down, between the corner buttons).
     Ink ink = inkIn(img, 96, 140, 140, 610);
     EXPECT_GT(ink.count, 500);
     EXPECT_GT(ink.maxX - ink.minX, 2 * 120);

@@ -1,6 +1,7 @@
 // The launch sequence in its order, the keepalive at the launch screen, the version check and
 // its once-per-launch dialog, and what the launch registers and reports.
 #include "../support/app/AppHarness.h"
+#include "account/LoginViewController.h"
 #include "app/AppStartViewController.h"
 #include "cinema/MainViewController.h"
 #include "core/Config.h"
@@ -41,6 +42,23 @@ std::vector<std::string> withoutPushTraffic(std::vector<std::string> paths)
     return out;
 }
 
+// A guest's start: the home at the root of the navigation with the sign-in screen pushed over it.
+bool signInOverTheHome(const std::shared_ptr<NavigationController>& nav)
+{
+    return nav && nav->viewControllers().size() >= 2
+        && std::dynamic_pointer_cast<MainViewController>(nav->viewControllers().front())
+        && std::dynamic_pointer_cast<LoginViewController>(nav->topViewController());
+}
+
+size_t signInScreens(const std::shared_ptr<NavigationController>& nav)
+{
+    size_t n = 0;
+    if (nav)
+        for (const auto& vc : nav->viewControllers())
+            n += std::dynamic_pointer_cast<LoginViewController>(vc) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 TEST(AppLaunch, WithoutCredentialTheHomeComesAtOnceWithoutKeepalive)
@@ -48,24 +66,29 @@ TEST(AppLaunch, WithoutCredentialTheHomeComesAtOnceWithoutKeepalive)
     AppHarness app;
     Config::saveUserCinemaId(std::string("101"));
     Config::saveUserCinemaName(std::string("星光影城（东直门店）"));
+    Config::saveNotLoginCinemaId(std::string("101")); // a guest who picked a cinema
     app.launch(false);
 
-    // The home screen is the root before the launch call returned.
+    // The home screen is the root before the launch call returned, the guest's sign-in screen
+    // (one: the guest has a cinema) pushed over it.
     auto nav = app.navigation();
     ASSERT_TRUE(nav);
     EXPECT_TRUE(nav->isNavigationBarHidden());
-    ASSERT_EQ(nav->viewControllers().size(), 1u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<MainViewController>(nav->topViewController()));
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_TRUE(signInOverTheHome(nav));
     EXPECT_TRUE(app.window()->isKeyWindow());
     // One HUD: the home's loading box came first, so the version check's was refused.
     EXPECT_EQ(hudCount(app.window()), 1);
-    EXPECT_EQ(hudCount(nav->topViewController()->view()), 1);
+    EXPECT_EQ(hudCount(nav->viewControllers().front()->view()), 1);
 
     app.runUntilIdle();
     app.advance(1);
     EXPECT_EQ(app.countRequests("/api/account/keepalive"), 0u);
     EXPECT_EQ(app.countRequests("/version/check"), 1u);
     EXPECT_EQ(hudCount(app.window()), 0);
+    // Back from the sign-in screen, the home shows the stored cinema.
+    nav->popToRootViewController(false);
+    app.runUntilIdle();
     EXPECT_TRUE(app.showsText("星光影城（东直门店）"));
 }
 
@@ -123,7 +146,8 @@ TEST(AppLaunch, EveryKeepaliveFailureLogsOut)
             EXPECT_EQ(Config::getUserId(), 0);
         }
         EXPECT_EQ(Config::getUserName(), std::optional<std::string>("13800138000")); // logout keeps the name
-        EXPECT_TRUE(std::dynamic_pointer_cast<MainViewController>(app.topScreen()));
+        // Signed out: the home asks for a sign-in.
+        EXPECT_TRUE(signInOverTheHome(app.navigation()));
     }
 }
 
@@ -145,7 +169,7 @@ TEST(AppLaunch, VersionAnswerRemovesTheKeepaliveHudWhileTheKeepaliveWaits)
 
     app.advance(5);
     EXPECT_FALSE(Config::getUserCredential().has_value());
-    EXPECT_TRUE(std::dynamic_pointer_cast<MainViewController>(app.topScreen()));
+    EXPECT_TRUE(signInOverTheHome(app.navigation()));
 }
 
 TEST(AppLaunch, RegistersLibrariesAndResetsSharedState)
@@ -201,11 +225,13 @@ TEST(AppLaunch, FirstStartUpIsReportedOncePerInstall)
         EXPECT_EQ(UserDefaults::standard().stringForKey("firstStartUp"), std::optional<std::string>("YES"));
     }
     // The next launch of the same install reports nothing; only the home asks for the
-    // configuration it applies.
+    // configuration it applies, and each sign-in screen over it for its background picture.
     AppHarness again;
     again.launch();
     EXPECT_EQ(again.countRequests("/api/home/firstStartUp"), 0u);
-    EXPECT_EQ(again.countRequests("/api/home/systemConfig"), 1u);
+    const size_t signIns = signInScreens(again.navigation());
+    EXPECT_GE(signIns, 1u); // a guest
+    EXPECT_EQ(again.countRequests("/api/home/systemConfig"), 1u + signIns);
 }
 
 TEST(AppLaunch, FailedFirstStartUpReportIsNotRetried)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <unistd.h>
 
 namespace apptest {
@@ -93,13 +95,16 @@ protected:
         file.write(QByteArray::fromStdString(settings.dump()));
     }
 
-    void startApp()
+    // `extraEnvironment`: variables the app gets besides the test's (a device position, say).
+    void startApp(const std::map<QString, QString>& extraEnvironment = {})
     {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("ZENTIQ_HOME", home.path());
         env.insert("ZENTIQ_TICKET_HOST", QString::fromStdString(host));
         env.insert("ZENTIQ_CONTENT_HOST", QString::fromStdString(host));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         app.setProcessEnvironment(env);
         app.setProgram(ZENTIQ_APP_BINARY);
         app.setArguments({"--drive"});

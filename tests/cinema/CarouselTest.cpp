@@ -2,6 +2,7 @@
 // mark with its count, heart frames, failures and taps in flight, the film page's report, and
 // the touch cover while it moves.
 #include "HomeTest.h"
+#include "account/LoginViewController.h"
 #include "cinema/IntroControll.h"
 #include "cinema/IntroView.h"
 #include "cinema/MovieDetailViewController.h"
@@ -260,7 +261,11 @@ TEST(HomeCarousel, SignedOutBothButtonsAskForSignInWithoutARequest)
         EXPECT_EQ(l["isRoot"], false);
         EXPECT_EQ(l["isBtnBackHidden"], true);
     }
-    EXPECT_EQ(k.nav->viewControllers().size(), 1u);
+    // Each tap put a sign-in screen over the carousel's root, and nothing else.
+    const auto stack = k.nav->viewControllers();
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(stack[1]));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(stack[2]));
 }
 
 TEST(HomeCarousel, SignedInTicketOpensTheShowtimesOfTheFilmAtRest)

@@ -1,6 +1,7 @@
 // The home body around the carousel: the VIP button's decision, the film-list failure alert
 // with its retry, the timed refresh, the swipe hint, and the title's two modes.
 #include "HomeTest.h"
+#include "cinema/CinemaDetialTableView.h"
 #include "ExView/CustomAlertView.h"
 #include "platform/ui/Application.h"
 
@@ -34,6 +35,7 @@ void startOn101(Home& home)
 {
     Config::saveUserCinemaId(std::string("101"));
     home.launch(1);
+    home.backToHome();
 }
 
 } // namespace
@@ -180,9 +182,16 @@ TEST(HomeBody, TitleTapOpensTheCinemaPanelOrTheAddCinemaFlow)
     Home home;
     startOn101(home);
     ASSERT_TRUE(home.app.tapText("星光影城（东直门店）"));
-    const auto opened = pending("CinemaDetialTableView");
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0]["cinemaId"], 101);
+    home.app.advance(0.5);
+    std::shared_ptr<CinemaDetialTableView> panel;
+    for (const auto& v : home.body()->subviews())
+        if (auto p = std::dynamic_pointer_cast<CinemaDetialTableView>(v))
+            panel = p;
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->cinemaModel()->cinemaId->intValue(), 101);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_TRUE(home.app.showsText("常去影院"));
     EXPECT_EQ(records(AnalyticsRecord::Kind::Event, "mainEvent6"), 1u);
     // At every page build of a named cinema.
     EXPECT_GE(records(AnalyticsRecord::Kind::Event, "mainEvent17"), 1u);

@@ -57,6 +57,12 @@ struct Home {
         app.launch();
         app.advance(settle);
     }
+    // Back on the home: a guest's start covers it with the sign-in screen.
+    void backToHome()
+    {
+        app.navigation()->popToRootViewController(false);
+        app.runUntilIdle();
+    }
     std::shared_ptr<MainViewController> main() const
     {
         auto nav = app.navigation();

@@ -1,6 +1,7 @@
 // The home screen as the app's hub: its start-up, the system configuration, the push
 // hand-over, the timed film refresh, the topic overlay, the scan result and the sign-in paths.
 #include "HomeTest.h"
+#include "cinema/SearchResultViewController.h"
 #include "core/Tool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -232,13 +233,18 @@ TEST(HomeHub, ScannedTextsOpenTheCinemaSearchOnlyForCinemaCodes)
         home.app.signInDemoUser();
         home.launch();
         home.main()->readerDidScanResult(c.text);
-        const auto searches = pending("SearchResultViewController");
+        home.app.runUntilIdle();
+        const auto search = std::dynamic_pointer_cast<SearchResultViewController>(home.app.topScreen());
+        const auto searches = home.bodies("/cinema/searchCinemas");
         if (c.search.is_null()) {
+            EXPECT_FALSE(search);
             EXPECT_TRUE(searches.empty());
             EXPECT_TRUE(home.app.showsText("未搜索到结果"));
         } else {
+            ASSERT_TRUE(search);
+            EXPECT_EQ(search->searchType(), 100);
             ASSERT_EQ(searches.size(), 1u);
-            EXPECT_EQ(searches[0], (Json{{"searchType", 100}, {"getCinemaList", c.search}}));
+            EXPECT_EQ(searches[0], c.search);
             EXPECT_FALSE(home.app.showsText("未搜索到结果"));
         }
     }
@@ -282,11 +288,15 @@ TEST(HomeHub, SignedOutButtonsAskForSignInWithTheirFlags)
     home.fail("/cinema/getDefaultCinema", -530, "您还没有设置默认影院");
     Config::saveUserCinemaId(std::string("101"));
     home.launch();
+    home.backToHome();
     auto main = home.main();
     main->showAllButton();
     home.app.advance(0.5);
     HomeLinks::clearCalls();
     ASSERT_TRUE(zqtest::tap(main->userBtn()));
+    home.app.advance(0.5);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(home.app.topScreen()));
+    home.backToHome();
     ASSERT_TRUE(home.app.tapText("活动中心"));
     const auto logins = pending("LoginViewController");
     ASSERT_EQ(logins.size(), 2u);

@@ -3,6 +3,8 @@
 #include "HomeTest.h"
 #include "ExView/HudOverlayView.h"
 #include "cinema/MovieDetailViewController.h"
+#include "account/LoginViewController.h"
+#include "publish/PublishViewController.h"
 #include "cinema/ShowtimesController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -187,10 +189,19 @@ TEST_F(FilmPage, SignedOutNothingIsSent)
     launch(false);
     script(movie());
     open();
-    ASSERT_TRUE(zqtest::tap(page->attentionBtn()));
-    ASSERT_TRUE(zqtest::tapText("购票"));
-    ASSERT_TRUE(zqtest::tap(page->view()->viewWithTag(100)));
-    app.advance(1);
+    // Each tap asks a guest to sign in; going back from the sign-in screen leads to the page.
+    const std::vector<std::function<bool()>> taps = {
+        [&] { return zqtest::tap(page->attentionBtn()); },
+        [&] { return zqtest::tapText("购票"); },
+        [&] { return zqtest::tap(page->view()->viewWithTag(100)); },
+    };
+    for (const auto& tap : taps) {
+        ASSERT_TRUE(tap());
+        app.advance(1);
+        EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(app.navigation()->topViewController()));
+        app.navigation()->popToViewController(page, false);
+        zqtest::layout();
+    }
     EXPECT_EQ(app.transport->requestsTo(kFollowPath).size(), 0u);
     auto logins = hometest::pending("LoginViewController");
     ASSERT_EQ(logins.size(), 3u);
@@ -199,6 +210,18 @@ TEST_F(FilmPage, SignedOutNothingIsSent)
     EXPECT_EQ(logins[2], logins[0]);
     EXPECT_TRUE(hometest::pending("PublishViewController").empty());
     EXPECT_EQ(app.navigation()->topViewController(), page);
+}
+
+TEST_F(FilmPage, PublishingOpensTheComposerForThisFilm)
+{
+    launch();
+    open();
+    ASSERT_TRUE(zqtest::tap(page->view()->viewWithTag(100)));
+    app.runUntilIdle();
+    auto composer = std::dynamic_pointer_cast<PublishViewController>(app.navigation()->topViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->movieId(), 1);
+    app.advance(1);
 }
 
 TEST_F(FilmPage, BuyingOpensTheShowtimesOfThisFilmAndCinema)

@@ -208,6 +208,7 @@ TEST_F(ShowtimeList, ARowTapHandsItsPricesOnAndARowWithoutPriceDoesNothing)
     ASSERT_TRUE(seats->showTModel);
     EXPECT_EQ(seats->showTModel->showtimeId->longLongValue(), 77);
     EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::Event).back(), "showTimeListEventClickShowTime");
+    app.advance(2); // the dev server has no such showtime: the seat page goes back
 }
 
 TEST_F(ShowtimeList, AFailedCardCallStillShowsTheShowtimes)

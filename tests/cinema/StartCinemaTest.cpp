@@ -2,6 +2,7 @@
 // signed out, and what it offers when there is none: the requests and their bodies, the intro
 // or the tips, the title or "添加电影院", and always a way on.
 #include "HomeTest.h"
+#include "cinema/MineCinemaViewController.h"
 
 using namespace hometest;
 
@@ -80,13 +81,20 @@ TEST(HomeStartCinema, EachStartSettlesOnACinemaOrOffersAWayOn)
         // Never a home without a way on: a title to tap, or the sign-in screen.
         EXPECT_TRUE(body->addMovieTheatersBtn() || c.signInPushes > 0);
         if (c.addTip) {
+            home.backToHome();
             // The tip goes at a tap; under it the title opens the add-cinema flow.
             ASSERT_TRUE(zqtest::tap(body->addCinemaTipsBtn()));
             home.app.advance(0.5);
             EXPECT_FALSE(body->addCinemaTipsBtn());
             ASSERT_TRUE(home.app.tapText("添加电影院"));
-            EXPECT_EQ(pending(c.signedIn ? "MineCinemaViewController" : "LoginViewController").size(),
-                      c.signedIn ? 1u : c.signInPushes + 1);
+            if (c.signedIn) {
+                home.app.runUntilIdle();
+                auto mine = std::dynamic_pointer_cast<MineCinemaViewController>(home.app.topScreen());
+                ASSERT_TRUE(mine);
+                EXPECT_EQ(mine->pushType(), 0);
+            } else {
+                EXPECT_EQ(pending("LoginViewController").size(), c.signInPushes + 1);
+            }
         }
     }
 }

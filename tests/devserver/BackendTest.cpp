@@ -179,8 +179,8 @@ TEST(DevServerAccount, RegistrationResetAndSessions)
     Json wrong = c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "000000" },
                                               { "passwd", devserver::scramble(password, "000000") }, { "unionId", "" } });
     EXPECT_EQ(wrong.value("respStatus", 0), -10);
-    Json reg = c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "123456" },
-                                            { "passwd", scrambleSignExtended(password, "123456") }, { "unionId", "" } });
+    Json reg = c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "1234" },
+                                            { "passwd", scrambleSignExtended(password, "1234") }, { "unionId", "" } });
     ASSERT_EQ(reg.value("respStatus", 0), 1);
     EXPECT_GT(reg.value("userId", 0), 0);
     EXPECT_TRUE(c.login(mobile, password));
@@ -195,8 +195,8 @@ TEST(DevServerAccount, RegistrationResetAndSessions)
 
     // A reset password ends every session; the SMS code is the key of its scrambling.
     c.api("/account/sendSms", { { "mobile_no", mobile }, { "reason", "RESETPASSWD" }, { "unionId", "" } });
-    Json reset = c.api("/account/resetPassword", { { "mobileno", mobile }, { "password", devserver::scramble("newpass1", "123456") },
-                                                   { "smsCode", "123456" } });
+    Json reset = c.api("/account/resetPassword", { { "mobileno", mobile }, { "password", devserver::scramble("newpass1", "1234") },
+                                                   { "smsCode", "1234" } });
     EXPECT_EQ(reset.value("respStatus", 0), 1);
     EXPECT_EQ(c.api("/account/keepalive").value("respStatus", 0), -3);
     EXPECT_FALSE(c.login(mobile, password));
@@ -208,9 +208,20 @@ TEST(DevServerAccount, RegistrationResetAndSessions)
     EXPECT_EQ(c.api("/account/sendSms", { { "mobile_no", "13600000000" }, { "reason", "RESETPASSWD" }, { "unionId", "" } })
                   .value("respStatus", 0), -7);
     c.api("/account/sendSms", { { "mobile_no", mobile }, { "reason", "REG" }, { "unionId", "" } });
-    EXPECT_EQ(c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "123456" },
-                                           { "passwd", devserver::scramble("abcdef", "123456") }, { "unionId", "" } })
+    EXPECT_EQ(c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "1234" },
+                                           { "passwd", devserver::scramble("abcdef", "1234") }, { "unionId", "" } })
                   .value("respStatus", 0), -9);
+    // A known number is refused before its password is looked at; bound to a platform account
+    // it signs in by the SMS code alone (the app sends no password for a known number).
+    c.api("/account/sendSms", { { "mobile_no", mobile }, { "reason", "REG" }, { "unionId", "" } });
+    Json known = c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "1234" }, { "passwd", "" }, { "unionId", "" } });
+    EXPECT_EQ(known.value("respStatus", 0), -9);
+    EXPECT_EQ(known.value("respMsg", ""), "该手机号已注册");
+    Json bound = c.api("/account/register", { { "mobileno", mobile }, { "sms_code", "1234" }, { "passwd", "" }, { "unionId", "wx-union-1" } });
+    EXPECT_EQ(bound.value("respStatus", 0), 1);
+    EXPECT_FALSE(bound.value("credential", "").empty());
+    EXPECT_EQ(c.api("/thirdPartyLogin/checkThirdLoginData", { { "loginType", 1 }, { "authorizeStatus", 1 }, { "accessToken", "t" }, { "unionId", "wx-union-1" } })
+                  .value("credential", "").empty(), false);
 }
 
 TEST(DevServerOrders, CreationRefusesWhatWouldBreakTheHall)

@@ -160,8 +160,8 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
         // Ticketing endpoint: accounts.
         { "/api/account/require", { { "mobileno", "13800138000" } }, has({ "nonce" }) },
         { "/api/account/sendSms", { { "mobile_no", "13712345678" }, { "reason", "REG" }, { "unionId", "" } }, whole<SendSmsModel>() },
-        { "/api/account/register", { { "mobileno", "13712345678" }, { "sms_code", "123456" },
-                                     { "passwd", devserver::scramble("abc123", "123456") }, { "unionId", "" } }, whole<RegisterModel>() },
+        { "/api/account/register", { { "mobileno", "13712345678" }, { "sms_code", "1234" },
+                                     { "passwd", devserver::scramble("abc123", "1234") }, { "unionId", "" } }, whole<RegisterModel>() },
         { "/api/account/passwordRequireCode", nullptr, both(whole<PwdRequireModel>(), has({ "nonce" })) },
         { "/api/thirdPartyLogin/checkThirdLoginData", { { "loginType", 1 }, { "authorizeStatus", 1 }, { "accessToken", "AT1" },
                                                         { "unionId", "oUnionDemo0001" } }, whole<ThirdLoginDataModel>() },
@@ -298,10 +298,10 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
     std::string mobileNonce = c.api("/account/passwordRequireCode").value("nonce", "");
     c.api("/account/sendSms", { { "mobile_no", "13811112222" }, { "reason", "CHANGEMOBILENO" }, { "unionId", "" } });
     run(c, { "/api/account/changeMobileNumber", { { "newMobileNumber", "13811112222" }, { "password", devserver::scramble("654321", mobileNonce) },
-                                                  { "smsCode", "123456" }, { "passwordRandomCode", mobileNonce } }, whole<RequestResult>() });
+                                                  { "smsCode", "1234" }, { "passwordRandomCode", mobileNonce } }, whole<RequestResult>() });
     c.api("/account/sendSms", { { "mobile_no", "13811112222" }, { "reason", "RESETPASSWD" }, { "unionId", "" } });
-    run(c, { "/api/account/resetPassword", { { "mobileno", "13811112222" }, { "password", devserver::scramble("123456", "123456") },
-                                             { "smsCode", "123456" } }, whole<RequestResult>() });
+    run(c, { "/api/account/resetPassword", { { "mobileno", "13811112222" }, { "password", devserver::scramble("123456", "1234") },
+                                             { "smsCode", "1234" } }, whole<RequestResult>() });
     EXPECT_TRUE(c.login("13811112222", "123456"));
     run(c, { "/api/order/CancelOrder", { { "orderId", unpaid } }, whole<CancelOrderModel>() });
     run(c, { "/api/order/CreateOrder", orderBody(free[2]), whole<CreateOrderModel>() });

@@ -184,4 +184,20 @@ TEST(NetworkState, OneCallbackReplacedByTheNext)
     ZQNetWorkState::getNetWorkState(nullptr);
 }
 
+TEST(NetworkState, OneShotQueryAnswersOnceAndReplacesNobody)
+{
+    Reachability::shared().setStateForTesting(Reachability::WiFi);
+    std::vector<int> installed, once;
+    ZQNetWorkState::getNetWorkState([&](int s) { installed.push_back(s); });
+    RunLoop::main().runUntilIdle();
+    ZQNetWorkState::getNetWorkStateOnce([&](int s) { once.push_back(s); });
+    EXPECT_TRUE(once.empty()); // on the run loop, not at once
+    RunLoop::main().runUntilIdle();
+    Reachability::shared().setStateForTesting(Reachability::None);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(once, std::vector<int> { 2 });
+    EXPECT_EQ(installed, (std::vector<int> { 2, 0 }));
+    ZQNetWorkState::getNetWorkState(nullptr);
+}
+
 } // namespace

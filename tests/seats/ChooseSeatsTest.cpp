@@ -216,8 +216,8 @@ TEST_F(ChooseSeats, AnUnpaidOrderOfTheShowtimeOpensItsPopUpOrItsFailure)
             EXPECT_EQ(popup->superview(), screen->view());
             // Continuing to pay goes to the payment page with this order.
             NotificationCenter::defaultCenter().post("notifition_continuePay");
-            ASSERT_EQ(pending("PayViewController").size(), 1u);
-            EXPECT_EQ(pending("PayViewController")[0]["orderId"], orderId);
+            auto pay = pending("PayViewController");
+            EXPECT_EQ(std::count_if(pay.begin(), pay.end(), [&](const Json& a) { return a["orderId"] == orderId; }), 1);
         }
         app.navigation()->popToRootViewController(false);
         app.advance(1);

@@ -57,24 +57,28 @@ LocationAuthorizationStatus EnvironmentLocationProvider::authorizationStatus() c
     return environmentPosition() ? LocationAuthorizationStatus::AuthorizedWhenInUse : LocationAuthorizationStatus::Denied;
 }
 
-void EnvironmentLocationProvider::start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail)
+std::uint64_t EnvironmentLocationProvider::start(std::function<void(const Location&)> update,
+                                                 std::function<void(const Error&)> fail)
 {
-    stop();
+    const std::uint64_t session = _nextSession++;
     auto position = environmentPosition();
     // The fix arrives a moment later, as from a real receiver.
-    _token = RunLoop::main().after(0.2, [position, update, fail] {
+    _tokens[session] = RunLoop::main().after(0.2, [this, session, position, update, fail] {
+        _tokens.erase(session);
         if (position)
             update(Location { *position, 5, RunLoop::main().wallClockMillis() });
         else
             fail(locationError(LocationErrorDenied));
     });
+    return session;
 }
 
-void EnvironmentLocationProvider::stop()
+void EnvironmentLocationProvider::stop(std::uint64_t session)
 {
-    if (_token)
-        RunLoop::main().cancel(_token);
-    _token = 0;
+    if (auto it = _tokens.find(session); it != _tokens.end()) {
+        RunLoop::main().cancel(it->second);
+        _tokens.erase(it);
+    }
 }
 
 // ---- TestLocationProvider
@@ -86,32 +90,33 @@ void TestLocationProvider::requestWhenInUseAuthorization()
         status = answerToRequest;
 }
 
-void TestLocationProvider::start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail)
+std::uint64_t TestLocationProvider::start(std::function<void(const Location&)> update,
+                                          std::function<void(const Error&)> fail)
 {
     ++starts;
-    _update = std::move(update);
-    _fail = std::move(fail);
+    const std::uint64_t session = _nextSession++;
+    _sessions[session] = Session { std::move(update), std::move(fail) };
+    return session;
 }
 
-void TestLocationProvider::stop()
-{
-    _update = nullptr;
-    _fail = nullptr;
-}
+void TestLocationProvider::stop(std::uint64_t session) { _sessions.erase(session); }
 
 void TestLocationProvider::deliver(double latitude, double longitude)
 {
-    if (auto update = _update)
-        update(Location { { latitude, longitude }, 5, RunLoop::main().wallClockMillis() });
+    // A copy: a manager may stop (or another start) while it is told.
+    const auto sessions = _sessions;
+    for (const auto& [id, s] : sessions)
+        if (_sessions.count(id) && s.update)
+            s.update(Location { { latitude, longitude }, 5, RunLoop::main().wallClockMillis() });
 }
 
 void TestLocationProvider::fail(long code)
 {
-    auto fail = std::move(_fail);
-    _update = nullptr;
-    _fail = nullptr;
-    if (fail)
-        fail(locationError(code));
+    auto sessions = std::move(_sessions);
+    _sessions.clear();
+    for (const auto& [id, s] : sessions)
+        if (s.fail)
+            s.fail(locationError(code));
 }
 
 // ---- LocationManager
@@ -120,7 +125,7 @@ LocationManager::~LocationManager()
 {
     *_alive = false;
     if (_updating && _provider)
-        _provider->stop();
+        _provider->stop(_session);
 }
 
 bool LocationManager::locationServicesEnabled() { return provider()->servicesEnabled(); }
@@ -141,6 +146,8 @@ void LocationManager::startUpdatingLocation()
     if (_updating)
         return;
     _updating = true;
+    // A new start reports its first fix whatever the distance filter, as the platform does.
+    _lastReported.reset();
     _provider = provider();
     std::weak_ptr<bool> alive = _alive;
     LocationManager* self = this;
@@ -154,7 +161,7 @@ void LocationManager::startUpdatingLocation()
         });
         return;
     }
-    _provider->start(
+    _session = _provider->start(
         [alive, self](const Location& location) {
             if (!alive.expired())
                 self->deliver(location);
@@ -171,7 +178,7 @@ void LocationManager::stopUpdatingLocation()
         return;
     _updating = false;
     if (_provider)
-        _provider->stop();
+        _provider->stop(_session);
     _provider.reset();
 }
 

@@ -4,6 +4,7 @@
 // ZENTIQ_LOCATION ("lat,lon"; without it location is denied), in tests a TestLocationProvider.
 #include "platform/foundation/Error.h"
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,10 +43,11 @@ public:
     virtual bool servicesEnabled() const = 0;
     virtual LocationAuthorizationStatus authorizationStatus() const = 0;
     virtual void requestWhenInUseAuthorization() {}
-    // Start delivering; `update` may be called any number of times until stop(). A failure
-    // ends the delivery.
-    virtual void start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail) = 0;
-    virtual void stop() = 0;
+    // Start delivering to one manager; `update` may be called any number of times until
+    // stop() with the returned session. A failure ends that delivery. Several managers may be
+    // updating at once, each with its own session.
+    virtual std::uint64_t start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail) = 0;
+    virtual void stop(std::uint64_t session) = 0;
 };
 
 // The desktop provider: reads ZENTIQ_LOCATION ("lat,lon") when started. Without a valid
@@ -54,12 +56,13 @@ class EnvironmentLocationProvider : public LocationProvider {
 public:
     bool servicesEnabled() const override;
     LocationAuthorizationStatus authorizationStatus() const override;
-    void start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail) override;
-    void stop() override;
+    std::uint64_t start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail) override;
+    void stop(std::uint64_t session) override;
     static std::optional<LocationCoordinate> parse(const std::string& text);
 
 private:
-    std::uint64_t _token = 0;
+    std::map<std::uint64_t, std::uint64_t> _tokens; // session -> pending fix
+    std::uint64_t _nextSession = 1;
 };
 
 // A provider tests drive: set the state, then deliver positions or failures.
@@ -68,11 +71,11 @@ public:
     bool servicesEnabled() const override { return enabled; }
     LocationAuthorizationStatus authorizationStatus() const override { return status; }
     void requestWhenInUseAuthorization() override;
-    void start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail) override;
-    void stop() override;
+    std::uint64_t start(std::function<void(const Location&)> update, std::function<void(const Error&)> fail) override;
+    void stop(std::uint64_t session) override;
 
-    bool isUpdating() const { return static_cast<bool>(_update); }
-    // Deliver to the manager that is updating; does nothing when none is.
+    bool isUpdating() const { return !_sessions.empty(); }
+    // Deliver to every manager that is updating; does nothing when none is.
     void deliver(double latitude, double longitude);
     void fail(long code = LocationErrorUnknown);
 
@@ -84,8 +87,12 @@ public:
     int starts = 0;
 
 private:
-    std::function<void(const Location&)> _update;
-    std::function<void(const Error&)> _fail;
+    struct Session {
+        std::function<void(const Location&)> update;
+        std::function<void(const Error&)> fail;
+    };
+    std::map<std::uint64_t, Session> _sessions;
+    std::uint64_t _nextSession = 1;
 };
 
 class LocationManager : public std::enable_shared_from_this<LocationManager> {
@@ -124,6 +131,7 @@ private:
     bool _updating = false;
     std::optional<Location> _lastReported;
     std::shared_ptr<LocationProvider> _provider;
+    std::uint64_t _session = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -220,6 +220,24 @@ struct RunLoop::State {
 
 RunLoop::RunLoop() : _state(std::make_shared<State>()) { }
 
+RunLoop::~RunLoop()
+{
+    // Jobs still queued at exit are dropped. What they hold may cancel other jobs as it goes
+    // (a view's timer, say), so they are destroyed here while the state is still whole.
+    for (;;) {
+        std::multimap<State::Key, State::Entry> pending;
+        {
+            std::lock_guard g(_state->lock);
+            if (_state->queue.empty())
+                break;
+            pending.swap(_state->queue);
+            _state->byToken.clear();
+            _state->keyed.clear();
+        }
+        pending.clear();
+    }
+}
+
 RunLoop& RunLoop::main()
 {
     static RunLoop loop;

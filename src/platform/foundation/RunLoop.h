@@ -59,6 +59,7 @@ public:
 
 private:
     RunLoop();
+    ~RunLoop();
     std::shared_ptr<State> _state;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -285,12 +286,24 @@ void DriverSession::execute(const Json& c, Reply reply)
             return reply(error("cannot write " + path));
         return reply({{"ok", true}, {"path", path}});
     }
+    if (auto* n = json::find(c, "network")) {
+        // A change of network as the device would report it; subscribers are told.
+        static const std::pair<const char*, int> kStates[] = {
+            {"none", Reachability::None}, {"mobile", Reachability::MobileData}, {"wifi", Reachability::WiFi}};
+        for (const auto& [name, state] : kStates) {
+            if (n->is_string() && n->get<std::string>() == name) {
+                Reachability::shared().setStateForTesting(state);
+                return reply(ok());
+            }
+        }
+        return reply(error("\"network\" is \"none\", \"mobile\" or \"wifi\""));
+    }
     if (json::find(c, "tree"))
         return reply({{"ok", true}, {"tree", tree()}});
     if (json::find(c, "texts"))
         return reply({{"ok", true}, {"texts", texts()}});
     reply(error("unknown command " + json::dump(c) +
-                "; the commands are tap, longPress, drag, type, key, wait, waitFor, screenshot, tree, texts"));
+                "; the commands are tap, longPress, drag, type, key, wait, waitFor, screenshot, network, tree, texts"));
 }
 
 void DriverSession::tap(const Json& target, double hold, Reply reply)

@@ -33,11 +33,13 @@ std::string urlEncode(const std::string& text)
 
 // ---- hosts
 
-bool DesktopAppHost::isInstalled(ExternalApp) const
+bool DesktopAppHost::simulatesApps()
 {
     const char* simulate = std::getenv("ZENTIQ_SIMULATE_APPS");
     return simulate && std::string(simulate) == "1";
 }
+
+bool DesktopAppHost::isInstalled(ExternalApp) const { return simulatesApps(); }
 
 void DesktopAppHost::setPresenter(Presenter p) { presenter() = std::move(p); }
 

@@ -38,6 +38,8 @@ class DesktopAppHost : public ExternalAppHost {
 public:
     bool isInstalled(ExternalApp app) const override;
     void askApproval(const ApprovalRequest& request, std::function<void(bool)> answer) override;
+    // ZENTIQ_SIMULATE_APPS=1: the other apps are simulated.
+    static bool simulatesApps();
     using Presenter = std::function<void(const ApprovalRequest&, std::function<void(bool)>)>;
     static void setPresenter(Presenter presenter);
 };

@@ -71,6 +71,28 @@ TEST_F(LocationTest, ManagerReportsPositionsThroughItsDistanceFilter)
     EXPECT_FALSE(location->isUpdating());
     location->deliver(10, 10);
     EXPECT_EQ(delegate->positions.size(), 2u);
+
+    // Started again, the first fix is reported even where the last one was.
+    manager->startUpdatingLocation();
+    location->deliver(39.9020, 116.4000);
+    EXPECT_EQ(delegate->positions.size(), 3u);
+}
+
+TEST_F(LocationTest, TwoManagersUpdateAtOnce)
+{
+    auto first = std::make_shared<RecordingLocationDelegate>();
+    auto second = std::make_shared<RecordingLocationDelegate>();
+    auto a = LocationManager::create();
+    auto b = LocationManager::create();
+    a->setDelegate(first);
+    b->setDelegate(second);
+    a->startUpdatingLocation();
+    b->startUpdatingLocation();
+    location->deliver(39.9, 116.4);
+    a->stopUpdatingLocation(); // stops a only
+    location->deliver(39.95, 116.4);
+    EXPECT_EQ(first->positions.size(), 1u);
+    EXPECT_EQ(second->positions.size(), 2u);
 }
 
 TEST_F(LocationTest, RefusedOrFailingServiceReportsAnError)

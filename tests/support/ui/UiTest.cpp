@@ -4,6 +4,7 @@
 #include "platform/host/ScreenQuery.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemAlert.h"
 #include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ public:
     {
         if (auto* r = Responder::firstResponder())
             r->resignFirstResponder();
+        // An alert a test left up would otherwise still count as shown in the next one.
+        for (auto& alert : SystemAlert::visibleAlerts())
+            alert->dismiss();
         Application::shared().resetForTesting();
         Compositor::shared().reset();
     }

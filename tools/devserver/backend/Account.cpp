@@ -95,15 +95,19 @@ Reply Backend::Impl::accountRegister(Ctx& c)
     if (!smsValid(smsSent, mobile, code, opt.smsCode, now()))
         return fail(-10, "验证码错误或已过期");
     std::string password = unscramble(text(c.b, "passwd"), code);
-    if (password.size() < 6 || password.size() > 12)
-        return fail(-11, "请输入6-12位密码");
     User* u = userByMobile(mobile);
+    if (u && unionId.empty())
+        return fail(-9, "该手机号已注册");
     if (u) {
-        // Binding a WeChat, QQ or Weibo account to an existing number needs its password.
-        if (unionId.empty() || hashPassword(u->salt, password) != u->passwordHash)
-            return fail(-9, unionId.empty() ? "该手机号已注册" : "手机号或密码错误");
+        // Binding a WeChat, QQ or Weibo account to an existing number: the app hides the
+        // password row for a known number and sends none, the SMS code proving the number.
+        // A password that is sent must be the account's.
+        if (!password.empty() && hashPassword(u->salt, password) != u->passwordHash)
+            return fail(-9, "手机号或密码错误");
         u->unionIds.insert(unionId);
     } else {
+        if (password.size() < 6 || password.size() > 12)
+            return fail(-11, "请输入6-12位密码");
         User nu;
         nu.id = 20000 + nextId++;
         nu.mobileno = mobile;

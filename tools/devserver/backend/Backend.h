@@ -62,7 +62,7 @@ struct Options {
     std::function<void(const std::string&)> log;          // default: stderr
     bool traceRequests = true;                            // one log line per request (SMS codes and faults always)
     std::string appKey = "a1b2c3d4e5f6071829304a5b";      // the "a" member every request header must carry
-    std::string smsCode = "123456";                       // the code every SMS "sends"
+    std::string smsCode = "1234";                         // the code every SMS "sends"
     std::string demoPassword = "123456";                  // password of the demo account 13800138000
     std::string uploadSecret = "devserver-upload-secret"; // signs upload grants
 };

@@ -204,6 +204,7 @@ struct Backend::Impl {
     std::int64_t pushSeq = 0;
     std::map<std::string, Grant> grants;                                      // policy -> grant
     std::map<std::string, std::pair<std::string, std::string>> uploads;       // path -> (type, bytes)
+    std::map<std::string, int> publishKeys;                                    // "Idempotency-Key" -> article id
     std::map<std::string, FaultRule> faults;
     std::string offeredVersion;
     bool offeredForced = false;

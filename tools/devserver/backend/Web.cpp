@@ -28,6 +28,15 @@ Reply Backend::Impl::articlePublish(const Request& req, const std::string& base)
     User* u = userById(s->second.userId);
     if (!u)
         return fail(403, "请先登录");
+    // A repeated attempt of an article already accepted (its answer was lost) publishes nothing.
+    const std::string key = header(req, "idempotency-key");
+    const std::string keyOfUser = std::to_string(u->id) + ":" + key;
+    if (!key.empty()) {
+        if (auto seen = publishKeys.find(keyOfUser); seen != publishKeys.end()) {
+            log("article " + std::to_string(seen->second) + " already published under this key");
+            return jsonReply({ { "h", { { "s", 200 }, { "m", "发布成功" }, { "c", "" } } }, { "b", { { "article_id", seen->second } } } });
+        }
+    }
     // Parts by name, each in the order sent.
     std::map<std::string, std::vector<std::string>> parts;
     for (const auto& p : req.parts)
@@ -62,6 +71,8 @@ Reply Backend::Impl::articlePublish(const Request& req, const std::string& base)
     articles[id] = { { "id", id }, { "title", title }, { "abstract", body.substr(0, std::min<size_t>(body.size(), 90)) },
                      { "authorId", u->id }, { "movieId", movieId }, { "cinemaId", 0 }, { "publishedAt", now() },
                      { "paragraphs", paragraphs }, { "like_count", 0 } };
+    if (!key.empty())
+        publishKeys[keyOfUser] = id;
     log("article " + std::to_string(id) + " published by " + std::to_string(u->id));
     return jsonReply({ { "h", { { "s", 200 }, { "m", "发布成功" }, { "c", "" } } }, { "b", { { "article_id", id } } } });
 }
@@ -228,7 +239,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
     if (p == "/") {
         return htmlReply(page("星光影城开发服务器",
                               "<h1>星光影城开发服务器</h1><p>票务接口在 /api 下，内容接口在根路径下。</p>"
-                              "<p>演示账号 13800138000 / 123456，短信验证码 123456。</p>"));
+                              "<p>演示账号 13800138000 / 123456，短信验证码 " + opt.smsCode + "。</p>"));
     }
     if (p.rfind("/act/api/appInvoke", 0) == 0) {
         // The activity page entry: the sign is the upper-case MD5 of the cinema id, the
@@ -377,8 +388,8 @@ std::string Backend::Impl::picture(const std::string& kind, const std::string& n
                 color = u.value("color", "");
     } else if (kind == "article" && articles.count(id)) {
         label = articles[id].value("title", "");
-    } else if (kind == "seat") {
-        label = "";
+    } else if (kind == "seat" || kind == "background") {
+        label = ""; // drawn under the screens' own texts
     } else {
         label = name;
     }
