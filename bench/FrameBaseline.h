@@ -1,8 +1,12 @@
 #pragma once
 // The baseline the UI benchmarks report against: one plain fill of a frame-sized image
 // (375 × 667 points at scale 2), measured once per run.
+#include "platform/foundation/RunLoop.h"
+
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -42,6 +46,21 @@ inline void report(benchmark::State& state, double totalSeconds, long count)
     double per = totalSeconds / double(std::max(1L, count));
     state.counters["ms_per_frame"] = per * 1000;
     state.counters["x_fill"] = per / fillSeconds();
+}
+
+// The main of a UI benchmark program: headless, on the virtual run loop, with a data folder of
+// its own so that nothing is written where the app keeps its settings.
+inline int runOffscreen(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("ZENTIQ_HOME", home.path().toUtf8());
+    QGuiApplication app(argc, argv);
+    RunLoop::useVirtualDriver();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace framebaseline

@@ -13,8 +13,6 @@
 
 #include "FrameBaseline.h"
 
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -110,9 +108,7 @@ void BM_FilmPageListFrame(benchmark::State& state)
         total += std::chrono::duration<double>(Clock::now() - t0).count();
         ++frames;
     }
-    const double per = total / double(std::max(1L, frames));
-    state.counters["ms_per_frame"] = per * 1000;
-    state.counters["x_fill"] = per / framebaseline::fillSeconds();
+    framebaseline::report(state, total, frames);
     state.counters["bar_height"] = s.page->statusBarBg()->height();
 }
 
@@ -121,15 +117,4 @@ BENCHMARK(BM_FilmPageListFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("ZENTIQ_HOME", home.path().toUtf8());
-    QGuiApplication app(argc, argv);
-    RunLoop::useVirtualDriver();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return framebaseline::runOffscreen(argc, argv); }

@@ -11,7 +11,6 @@
 
 #include "FrameBaseline.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -87,9 +86,7 @@ void BM_CarouselFrameMidSwipe(benchmark::State& state)
         total += std::chrono::duration<double>(Clock::now() - t0).count();
         ++frames;
     }
-    const double per = total / double(std::max(1L, frames));
-    state.counters["ms_per_frame"] = per * 1000;
-    state.counters["x_fill"] = per / framebaseline::fillSeconds();
+    framebaseline::report(state, total, frames);
     state.counters["poster_alpha"] = s.carousel->backgroundImage2()->alpha();
     state.counters["target_ms"] = 8;
 }
@@ -98,13 +95,4 @@ BENCHMARK(BM_CarouselFrameMidSwipe)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RunLoop::useVirtualDriver();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return framebaseline::runOffscreen(argc, argv); }

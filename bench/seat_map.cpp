@@ -13,7 +13,6 @@
 
 #include "FrameBaseline.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -130,13 +129,4 @@ BENCHMARK(BM_TapRuleAndRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RunLoop::useVirtualDriver();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return framebaseline::runOffscreen(argc, argv); }

@@ -10,7 +10,6 @@
 
 #include "FrameBaseline.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -111,13 +110,4 @@ BENCHMARK(BM_OneLabelChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RunLoop::useVirtualDriver();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return framebaseline::runOffscreen(argc, argv); }
