@@ -19,17 +19,20 @@ Json kind(long type, long worth, std::vector<long> ids, bool common)
              { "combineRedPackIdList", list }, { "validEndTime", 1893427200000LL } };
 }
 
-class MemberOrder : public seattest::SeatScreenTest, public refreshMemberDelegate {
+struct Refreshes : refreshMemberDelegate {
+    void refreshMemberCard() override { ++count; }
+    int count = 0;
+};
+
+class MemberOrder : public seattest::SeatScreenTest {
 protected:
-    void refreshMemberCard() override { ++refreshed; }
     void openScreen(Json item)
     {
         app.navigation()->pushViewController(ViewController::create(), false);
         page = MemberOrderViewController::create();
         page->set_buyCardModel(MemberCardDetialModel::map(item));
         page->set_cardListModel(CardListModel::map(Json { { "cardType", 0 } }));
-        self = std::shared_ptr<refreshMemberDelegate>(std::shared_ptr<void>(), this);
-        page->set_mDelegate(self);
+        page->set_mDelegate(refreshes);
         app.navigation()->pushViewController(page, false);
         settle();
     }
@@ -40,8 +43,7 @@ protected:
     const Json item { { "id", 10111 }, { "cinemaId", 101 }, { "cinemaCardItemId", 1011 }, { "cardName", "金卡年卡" },
                       { "memo", "全年观影享会员价" }, { "validDayCount", 365 }, { "price", 10000 }, { "discountPrice", 8800 } };
     std::shared_ptr<MemberOrderViewController> page;
-    std::shared_ptr<refreshMemberDelegate> self;
-    int refreshed = 0;
+    std::shared_ptr<Refreshes> refreshes = std::make_shared<Refreshes>();
 };
 
 TEST_F(MemberOrder, RowsPricesAndTheCardOrder)
@@ -82,7 +84,7 @@ TEST_F(MemberOrder, RowsPricesAndTheCardOrder)
     EXPECT_TRUE(app.showsText("合计：￥58 元"));
     ASSERT_TRUE(pay->delegate());
     pay->delegate()->getMemberCard();
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(refreshes->count, 1);
     EXPECT_FALSE(page->btnNext()->isEnabled());
     EXPECT_EQ(page->btnNext()->currentTitle(), "下一步");
 }

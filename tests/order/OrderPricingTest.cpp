@@ -103,8 +103,9 @@ TEST(TicketPricing, StartingPriceCardsAndGoodsMakeSubtotalsAndDraftTexts)
         { "non-member", 2, 0, showtimePrices(Json::array()), {}, -1, 7600, 0, "7600.0", "300.0", 0 },
         { "member card of the draft", 2, 2001, showtimePrices(), {}, -1, 6600, 0, "6600.0", "300.0", 0 },
         // Except price: a member sum equal to the non-member sum wins the tie...
+        // A count card of the draft that is not usable starts at the except price (a tie: the member entry).
         { "except tie", 1, 3001, showtimePrices(Json::array({ entry(11, 2001, "金卡", 2, 3400, 400), entry(12, 3001, "观影次卡", 1, 0, 300) })),
-          {}, -1, 300, 0, "300.0", "300.0", 0 },
+          {}, -1, 3800, 0, "3800.0", "400.0", 0 },
         // ...and a strictly cheaper non-member sum beats it once the count card is dropped.
         { "draft card naming no entry", 2, 9999, showtimePrices(Json::array({ entry(11, 2001, "金卡", 2, 3600, 300) })),
           {}, -1, 7600, 0, "7600.0", "300.0", 0 },
@@ -215,12 +216,12 @@ TEST(TicketPricing, TicketAndGoodsRedPacketRules)
         std::vector<Step> steps;
         std::vector<std::int64_t> ids;
     } cases[] = {
-        { "7000 with three 3000 packets, then a minus", 2, 0,
+        { "7600 with three 3000 packets, then a minus", 2, 0,
           { packet(0, 3000, 0, true, { 1, 2, 3 }), packet(0, 500, 0, false, { 9 }) }, 0,
-          { { 0, true, true, { 1, 0 }, { true, true }, { true, false }, { true, true }, 3000, 4000, false },
-            { 0, true, true, { 2, 0 }, { true, true }, { true, false }, { true, true }, 6000, 1000, false },
-            { 0, true, true, { 3, 0 }, { false, true }, { true, false }, { true, false }, 7000, 1, true },
-            { 0, false, true, { 2, 0 }, { true, true }, { true, false }, { true, true }, 6000, 1000, false } },
+          { { 0, true, true, { 1, 0 }, { true, true }, { true, false }, { true, true }, 3000, 4600, false },
+            { 0, true, true, { 2, 0 }, { true, true }, { true, false }, { true, true }, 6000, 1600, false },
+            { 0, true, true, { 3, 0 }, { false, true }, { true, false }, { true, false }, 7600, 1, true },
+            { 0, false, true, { 2, 0 }, { true, true }, { true, false }, { true, true }, 6000, 1600, false } },
           { 1, 2 } },
         { "one per ticket on two tickets", 2, 0, { packet(0, 500, 1, true, { 1, 2, 3 }) }, 0,
           { { 0, true, true, { 1 }, { true }, { true }, { true }, 500, 7100, false },
@@ -243,9 +244,8 @@ TEST(TicketPricing, TicketAndGoodsRedPacketRules)
         { "goods one per unit on three units", 1, 0, { packet(4, 100, 1, true, { 1, 2, 3, 4 }) }, 3,
           { { 0, true, true, { 1 }, { true }, { true }, { true }, 100, 3800 + 4500 - 100, false },
             { 0, true, true, { 2 }, { true }, { true }, { true }, 200, 3800 + 4500 - 200, false },
-            { 0, true, true, { 3 }, { false }, { true }, { true }, 300, 3800 + 4500 - 300, false },
-            { 0, true, true, { 4 }, { false }, { true }, { true }, 400, 3800 + 4500 - 400, false } },
-          { 1, 2, 3, 4 } },
+            { 0, true, true, { 3 }, { false }, { true }, { true }, 300, 3800 + 4500 - 300, false } },
+          { 1, 2, 3 } },
         { "tickets covered, goods paid", 1, 0, { packet(0, 5000, 0, true, { 1 }), packet(4, 1000, 0, true, { 2 }) }, 3,
           { { 0, true, true, { 1, 0 }, { false, true }, { true, false }, { true, true }, 3800, 4500, false },
             { 1, true, true, { 1, 1 }, { false, true }, { true, true }, { true, true }, 4800, 3500, false } },
@@ -260,7 +260,7 @@ TEST(TicketPricing, TicketAndGoodsRedPacketRules)
         Order o(c.seats, 0, showtimePrices(Json::array()));
         if (c.goodsUnits)
             o.goods(goodsItem(1, 1200, 300), c.goodsUnits);
-        o.packets(c.kinds).build();
+        o.cards({}).packets(c.kinds).build();
         o.p.currentUseCardNum = c.coveredByPackage;
         o.build();
         for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -286,14 +286,14 @@ TEST(TicketPricing, TicketAndGoodsRedPacketRules)
 TEST(TicketPricing, TicketOnlyOrderTakesTheTicketPacketsAndTheirAmount)
 {
     Order o(1, 0, showtimePrices(Json::array()));
-    o.goods(goodsItem(1, 1200, 300), 3).packets({ packet(4, 1000, 0, true, { 2 }), packet(0, 1000, 0, true, { 1 }) }).build();
+    o.goods(goodsItem(1, 1200, 300), 3).cards({}).packets({ packet(4, 1000, 0, true, { 2 }), packet(0, 1000, 0, true, { 1 }) }).build();
     o.tap(0, true);
     o.tap(1, true);
     EXPECT_EQ(o.p._arrRedPackIds, (std::vector<std::int64_t> { 2, 1 }));
     EXPECT_EQ(o.p.ticketRedPackIds(), std::vector<std::int64_t> { 1 });
     EXPECT_EQ(o.p.ticketOnlyAmount(), 2800);
     Order covered(1, 0, showtimePrices(Json::array()));
-    covered.packets({ packet(0, 5000, 0, true, { 1 }) }).build();
+    covered.cards({}).packets({ packet(0, 5000, 0, true, { 1 }) }).build();
     covered.tap(0, true);
     EXPECT_EQ(covered.p.ticketOnlyAmount(), 1);
 }

@@ -443,7 +443,7 @@ TEST_F(ChooseSeats, NextWithoutGoodsToOfferOpensOrderConfirmationQuietly)
         ASSERT_TRUE(handed.is_object());
         EXPECT_EQ(handed["isHaveSale"], false);
         EXPECT_EQ(handed["orderModel"]["arrSeats"], Json::array({ seat(x, 3)->name }));
-        EXPECT_EQ(handed["orderModel"]["strFilmPrice"], "4500.0");
+        EXPECT_EQ(handed["orderModel"]["strAllPrice"], "4500.0");
         EXPECT_EQ(handed["priceListModel"], screen->showtimeId);
         EXPECT_EQ(app.navigation()->topViewController(), screen);
         app.navigation()->popToRootViewController(false);

@@ -32,12 +32,10 @@ using hometest::pending;
 
 inline Json numberJson(const std::optional<Number>& n) { return n ? n->toJson() : Json(); }
 
-// What the order confirmation on top of the stack was handed, as a record (null when another
-// screen is on top); the confirmation is popped again so that the page below is on top.
+// What the order confirmation just pushed was handed, as a record (null when another screen is
+// on top), read before it loads; it is popped again so that the page below is on top.
 inline Json handedOrder(zqtest::AppHarness& app)
 {
-    app.runUntilIdle();
-    app.advance(1);
     auto order = std::dynamic_pointer_cast<BuildOrderViewController>(app.navigation()->topViewController());
     if (!order)
         return Json();
@@ -61,6 +59,7 @@ inline Json handedOrder(zqtest::AppHarness& app)
                     { "smallSaleCount", p.smallSaleCount },
                     { "arrGoodListModel", order->arrGoodListModelCount() } };
     app.navigation()->popViewController(false);
+    app.runUntilIdle();
     app.advance(1);
     return handed;
 }
