@@ -86,15 +86,7 @@ Scene& scene()
     return s;
 }
 
-void BM_PlainFill(benchmark::State& state)
-{
-    QImage img(750, 1334, QImage::Format_ARGB32_Premultiplied);
-    int i = 0;
-    for (auto _ : state) {
-        img.fill(QColor(++i % 255, 0, 0));
-        benchmark::DoNotOptimize(img.constBits());
-    }
-}
+void BM_PlainFill(benchmark::State& state) { framebaseline::plainFill(state); }
 
 void BM_FilmPageListFrame(benchmark::State& state)
 {

@@ -459,6 +459,98 @@ def home_pictures():
     ring_gif("Loading_1.gif", 90, 90, (43, 46, 54), [(90, 94, 104), (140, 145, 155), (200, 204, 210), (147, 214, 41)])
 
 
+def topic_images():
+    # The article row's bar (33 × 33 pictures drawn inside 53-point buttons with 10-point insets).
+    share = ('<path d="M11 17 V26 H22 V17" fill="none" stroke="#6C6C6C" stroke-width="1.8" stroke-linejoin="round"/>'
+             '<path d="M16.5 20 V6 M11.5 11 L16.5 6 L21.5 11" fill="none" stroke="#6C6C6C" stroke-width="1.8" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("button_news_share", 33, 33, share)
+    heart = ('<g transform="translate(1 1)"><path d="' + HEART + '" fill="{fill}" stroke="{stroke}" '
+             'stroke-width="1.8" stroke-linejoin="round"/></g>')
+    svg("button_heart_gray", 33, 33, heart.format(fill="none", stroke="#6C6C6C"))
+    svg("button_heart_red", 33, 33, heart.format(fill=RED, stroke=RED))
+    svg("newsComment", 33, 33, '<path d="M7 8 H26 V22 H15 L10 27 V22 H7 Z" fill="none" stroke="#6C6C6C" '
+        'stroke-width="1.8" stroke-linejoin="round"/><circle cx="12" cy="15" r="1.3" fill="#6C6C6C"/>'
+        '<circle cx="16.5" cy="15" r="1.3" fill="#6C6C6C"/><circle cx="21" cy="15" r="1.3" fill="#6C6C6C"/>')
+    # The issue badges: a sun for the morning issue, a moon for the evening one.
+    svg("image_morning", 55, 20, '<rect width="55" height="20" rx="10" fill="#F5A623"/>'
+        '<circle cx="11" cy="10" r="4" fill="white"/><text x="35" y="14.5" font-size="11" fill="white" '
+        'text-anchor="middle" font-family="Noto Sans CJK SC">晨钟</text>')
+    svg("image_night", 55, 20, '<rect width="55" height="20" rx="10" fill="#3B4A7A"/>'
+        '<path d="M12 5 A5.5 5.5 0 1 0 16 13.5 A4.5 4.5 0 1 1 12 5 Z" fill="white"/><text x="35" y="14.5" '
+        'font-size="11" fill="white" text-anchor="middle" font-family="Noto Sans CJK SC">暮鼓</text>')
+    def calendar(name, colour):
+        svg(name, 33, 33, f'<rect x="6" y="8" width="21" height="19" rx="2.5" fill="none" stroke="{colour}" '
+            f'stroke-width="1.8"/><path d="M6 13.5 H27 M11.5 5.5 V10 M21.5 5.5 V10" stroke="{colour}" '
+            f'stroke-width="1.8" stroke-linecap="round"/><rect x="10" y="17" width="4" height="3.5" fill="{colour}"/>'
+            f'<rect x="15" y="17" width="4" height="3.5" fill="{colour}"/><rect x="20" y="17" width="3" height="3.5" '
+            f'fill="{colour}"/>')
+    calendar("btn_calendar", "#4A4A4A")
+    calendar("btn_calendar_selected", GREEN)
+    svg("image_recomend_header_image_default", 375, 258, '<rect width="375" height="258" fill="#2B2E36"/>'
+        '<circle cx="300" cy="70" r="34" fill="#F5C542" fill-opacity="0.8"/>'
+        '<path d="M0 258 L0 190 L80 130 L150 185 L230 110 L375 210 L375 258 Z" fill="#3A3E48"/>')
+    # The calendar's unread mark over an issue's logo.
+    svg("image_recommend_logo_mask", 55, 55, '<circle cx="27.5" cy="27.5" r="27.5" fill="black" fill-opacity="0.35"/>'
+        '<circle cx="45" cy="10" r="6" fill="' + RED + '" stroke="white" stroke-width="1.5"/>')
+
+
+def share_and_activity_images():
+    # The share panel's six targets (60 × 45: a round badge over the label's room), its default
+    # thumbnail, the activity page's bar buttons, the activity card's picture placeholder and
+    # the activity centre's empty picture.
+    def target(name, colour, glyph):
+        svg(name, 60, 45, f'<circle cx="30" cy="22.5" r="21" fill="{colour}"/>{glyph}')
+    bubble = ('<ellipse cx="26" cy="20" rx="10" ry="8" fill="white"/><ellipse cx="35" cy="26" rx="8.5" ry="6.5" '
+              'fill="white" stroke="{c}" stroke-width="1.2"/><circle cx="22.5" cy="18.5" r="1.3" fill="{c}"/>'
+              '<circle cx="29" cy="18.5" r="1.3" fill="{c}"/>')
+    target("button_share_weichat", "#3FB14A", bubble.format(c="#3FB14A"))
+    target("button_share_weichat_friend", "#2E9C5B",
+           '<circle cx="30" cy="22.5" r="11" fill="none" stroke="white" stroke-width="2.4"/>'
+           '<path d="M30 11.5 L30 22.5 M39.5 28 L30 22.5 M20.5 28 L30 22.5" stroke="white" stroke-width="2.4" '
+           'stroke-linecap="round"/>')
+    target("button_share_weibo", "#E6162D",
+           '<ellipse cx="28.5" cy="25" rx="11" ry="8" fill="white"/><ellipse cx="27.5" cy="26" rx="4.5" ry="3.5" '
+           'fill="#222"/><path d="M35 12 A8 8 0 0 1 42 19" fill="none" stroke="#F5A623" stroke-width="2.2" '
+           'stroke-linecap="round"/>')
+    penguin = ('<ellipse cx="30" cy="24" rx="8" ry="10.5" fill="{b}"/><ellipse cx="30" cy="27" rx="5.3" ry="6.6" '
+               'fill="white"/><circle cx="27.4" cy="19" r="1.4" fill="white"/><circle cx="32.6" cy="19" r="1.4" '
+               'fill="white"/><path d="M25 30 L22 34 M35 30 L38 34" stroke="#F5A623" stroke-width="2" '
+               'stroke-linecap="round"/>')
+    target("button_share_qq_friend", "#1DA1F2", penguin.format(b="#1B1B1B"))
+    target("button_share_qzone", "#F5B316",
+           '<path d="M30 10 L33.8 18.6 L43 19.4 L36 25.5 L38.2 34.5 L30 29.6 L21.8 34.5 L24 25.5 L17 19.4 '
+           'L26.2 18.6 Z" fill="white"/>')
+    target("button_share_copy", "#6C7A89",
+           '<path d="M26.5 25.5 L33.5 18.5" stroke="white" stroke-width="2.4" stroke-linecap="round"/>'
+           '<path d="M28 15.5 L31 12.5 A4.6 4.6 0 0 1 37.5 19 L34.5 22" fill="none" stroke="white" '
+           'stroke-width="2.4" stroke-linecap="round"/><path d="M32 28.5 L29 31.5 A4.6 4.6 0 0 1 22.5 25 '
+           'L25.5 22" fill="none" stroke="white" stroke-width="2.4" stroke-linecap="round"/>')
+    svg("image_share_weichat_defaut", 120, 120,
+        '<rect width="120" height="120" rx="18" fill="#1A1D24"/><circle cx="60" cy="52" r="26" fill="none" '
+        'stroke="#93D629" stroke-width="6"/><circle cx="60" cy="52" r="7" fill="#93D629"/>'
+        '<rect x="30" y="88" width="60" height="8" rx="4" fill="#93D629" opacity="0.8"/>')
+    svg("button_return ClearLong", 52, 23,
+        '<path d="M12 4.5 L5 11.5 L12 18.5" fill="none" stroke="white" stroke-width="2.2" '
+        'stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("button_white_share", 33, 33,
+        '<path d="M16.5 4 L16.5 20 M10.5 10 L16.5 4 L22.5 10" fill="none" stroke="white" stroke-width="2.2" '
+        'stroke-linecap="round" stroke-linejoin="round"/><path d="M9 15 L6 15 L6 29 L27 29 L27 15 L24 15" '
+        'fill="none" stroke="white" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>')
+    svg("noActivity", 309, 481,
+        '<rect x="4" y="4" width="301" height="473" rx="12" fill="white" fill-opacity="0.08" stroke="white" '
+        'stroke-opacity="0.35" stroke-width="2" stroke-dasharray="10 8"/>'
+        '<rect x="104" y="150" width="101" height="72" rx="8" fill="none" stroke="white" stroke-opacity="0.7" '
+        'stroke-width="4"/><path d="M104 174 L205 174" stroke="white" stroke-opacity="0.7" stroke-width="4"/>'
+        '<path d="M154.5 150 L154.5 222" stroke="white" stroke-opacity="0.7" stroke-width="4"/>'
+        '<path d="M154.5 150 C140 128 120 134 130 148 M154.5 150 C169 128 189 134 179 148" fill="none" '
+        'stroke="white" stroke-opacity="0.7" stroke-width="4" stroke-linecap="round"/>'
+        '<text x="154.5" y="290" font-size="24" text-anchor="middle" fill="white" fill-opacity="0.85" '
+        'font-family="Noto Sans CJK SC">暂时没有活动</text>'
+        '<text x="154.5" y="326" font-size="16" text-anchor="middle" fill="white" fill-opacity="0.6" '
+        'font-family="Noto Sans CJK SC">影城上新活动后会在这里出现</text>')
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     spinner_frames()
@@ -477,3 +569,5 @@ if __name__ == "__main__":
     diamonds()
     scroll_tip()
     home_pictures()
+    topic_images()
+    share_and_activity_images()

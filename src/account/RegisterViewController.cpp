@@ -1,5 +1,7 @@
 #include "RegisterViewController.h"
 
+#include "RegInfoViewController.h"
+
 #include "AccountSignIn.h"
 #include "ExView/HudOverlayView.h"
 #include "LoginViewController.h"
@@ -239,8 +241,10 @@ void RegisterViewController::loginRequire()
 
 void RegisterViewController::toRegInfo()
 {
-    // Profile editing (regInfoType 0) comes with the profile screens.
-    Log::line("register: RegInfoViewController (regInfoType 0) is not built yet");
+    auto edit = RegInfoViewController::create();
+    edit->regInfoType = 0;
+    if (auto nav = navigationController())
+        nav->pushViewController(edit, true);
 }
 
 void RegisterViewController::onButtonLogin()

@@ -1,6 +1,9 @@
 #include "MainViewController.h"
 
+#include "account/UserProfileView.h"
+
 #include "HomeLinks.h"
+#include "activity/ActivityCenterViewController.h"
 #include "SearchResultViewController.h"
 #include "ServicesNotification.h"
 #include "ZqPullMessage.h"
@@ -13,6 +16,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/extras/GenieTransition.h"
 #include "services/ServiceActivity.h"
 #include "services/ServicesCinema.h"
@@ -487,10 +491,14 @@ void MainViewController::hideRecommendButton()
 
 void MainViewController::openUserCenter()
 {
-    if (!_userView)
-        HomeLinks::pending("UserProfileView", {{"background", "26,29,36"}});
-    if (!_userView)
-        return;
+    if (!_userView) {
+        auto panel = UserProfileView::create(Screen::main().bounds(), navigationController());
+        panel->setBackgroundColor(Color::rgb(26, 29, 36));
+        panel->setAlpha(0);
+        panel->setTransform(Transform::makeScale(1.3, 1.3));
+        view()->addSubview(panel);
+        _userView = panel;
+    }
     auto panel = _userView;
     View::animate(0.05, [panel] {
         panel->setTransform(Transform::identity());
@@ -584,8 +592,7 @@ void MainViewController::onButtonActivityCenterViewUp()
         HomeLinks::pushLogin(navigationController(), flags, true);
         return;
     }
-    HomeLinks::pending("ActivityCenterViewController",
-                       {{"frame", {0, Device::current().screenHeight(), Device::current().screenWidth(), 0}}});
+    ActivityCenterViewController::open(view(), navigationController(), nullptr, {}, true);
 }
 
 // --- Topic overlay -----------------------------------------------------------------------

@@ -1,19 +1,26 @@
 #include "NoticeTargets.h"
 
 #include "HomeLinks.h"
+#include "activity/ActivityCenterViewController.h"
+#include "activity/ActivityCenterWebViewController.h"
+#include "activity/WebViewActivityCenterVC.h"
 #include "cardpack/UserCardViewController.h"
+#include "core/Tool.h"
 #include "core/Config.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "services/ServicesGrowth.h"
+#include "services/ServicesMember.h"
 
 #include <cerrno>
 #include <cstdlib>
 
 namespace {
 
-Json idOf(const std::shared_ptr<NotifyListModel>& notice)
+std::shared_ptr<View> topView(const std::shared_ptr<NavigationController>& nav)
 {
-    return notice && notice->notifyId ? notice->notifyId->toJson() : Json();
+    auto top = Tool::getLastViewController(nav);
+    return top ? top->view() : nullptr;
 }
 
 } // namespace
@@ -46,29 +53,46 @@ bool hasCredential()
 
 std::string currentCinemaId() { return Config::getCinemaId().value_or(""); }
 
-void openActivityCenter(const std::shared_ptr<NavigationController>&)
+void openActivityCenter(const std::shared_ptr<NavigationController>& nav, bool startHidden)
 {
-    HomeLinks::pending("ActivityCenterViewController", { { "cinemaId", currentCinemaId() } });
+    ActivityCenterViewController::open(topView(nav), nav, nullptr, {}, startHidden);
 }
 
-void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav)
 {
-    HomeLinks::pending("ActivityCenterViewController", { { "notifyListModel", idOf(notice) } });
+    if (notice)
+        ActivityCenterViewController::open(topView(nav), nav, notice, {}, true);
 }
 
-void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+void openActivityWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav)
 {
-    HomeLinks::pending("ActivityCenterWebViewController", { { "notifyModel", idOf(notice) }, { "viewName", "BroadcastView" } });
+    auto page = ActivityCenterWebViewController::create();
+    page->set_notifyModel(notice);
+    page->set_viewName("BroadcastView");
+    if (nav)
+        nav->pushViewController(page, true);
 }
 
-void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>&)
+void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav)
 {
-    HomeLinks::pending("WebViewActivityCenterVC", { { "notifyModel", idOf(notice) } });
+    auto page = WebViewActivityCenterVC::create();
+    page->set_notifyModel(notice);
+    if (nav)
+        nav->pushViewController(page, true);
 }
 
 void presentCardPack(const std::shared_ptr<NavigationController>& nav)
 {
     UserCardViewController::presentModally(nav);
+}
+
+void loadMembership(std::function<void(std::shared_ptr<MemberModel>)> member,
+                    std::function<void(std::shared_ptr<GrowthValueModel>)> growth)
+{
+    const std::string cinema = currentCinemaId();
+    ServicesGrowth::getUserGrowthValue(cinema, growth, [growth](const Error&) { growth(nullptr); });
+    ServicesMember::getCinemaUserCardList(integerValue(std::optional<std::string>(cinema)), member,
+                                          [member](const Error&) { member(nullptr); });
 }
 
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)

@@ -1,13 +1,14 @@
 #pragma once
 // The screens a cinema notice can lead to, shared by the notice chooser (ZqPullMessage) and the
 // notice box (BroadcastView): the activity centre, the activity and notice web pages, the card
-// pack and the membership view. The activity and membership screens are not in the app yet:
-// until they are, these record what they would open (HomeLinks) and open nothing.
+// pack and the membership view. The membership view is not in the app yet: until it is, its
+// opening is recorded (HomeLinks) and opens nothing.
 #include "models/GrowthModels.h"
 #include "models/MemberModels.h"
 #include "models/NotifictionModel.h"
 #include "platform/foundation/Json.h"
 
+#include <functional>
 #include <memory>
 
 class NavigationController;
@@ -22,8 +23,9 @@ bool hasCredential();
 // The current cinema id as text, "" when none.
 std::string currentCinemaId();
 
-// The current cinema's activity centre overlay over the navigation's top screen.
-void openActivityCenter(const std::shared_ptr<NavigationController>& nav);
+// The current cinema's activity centre overlay over the navigation's top screen. A pushed
+// notice's jump leaves the overlay's alpha and hidden as they are (`startHidden` false).
+void openActivityCenter(const std::shared_ptr<NavigationController>& nav, bool startHidden = true);
 // The notice as a single activity card in that overlay.
 void openActivityCard(const std::shared_ptr<NotifyListModel>& notice, const std::shared_ptr<NavigationController>& nav);
 // The activity web page loading the notice's jumpUrl unchanged (origin "BroadcastView").
@@ -34,6 +36,10 @@ void openNoticeWebPage(const std::shared_ptr<NotifyListModel>& notice, const std
 // The card pack presented modally, in a navigation of its own with its close button.
 void presentCardPack(const std::shared_ptr<NavigationController>& nav);
 
+// Asks for the current cinema's growth toward its next gift and for its member cards, both at
+// once; each callback gets the record, or null when its request failed.
+void loadMembership(std::function<void(std::shared_ptr<MemberModel>)> member,
+                    std::function<void(std::shared_ptr<GrowthValueModel>)> growth);
 // Whether the membership view has anything to show: a member card or a gift description.
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth);
 // Opens the membership view on `page` (2 its VIP page, 1 its growth page) unless `slot` holds

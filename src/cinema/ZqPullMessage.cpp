@@ -82,7 +82,7 @@ void ZqPullMessage::apnsShowNotice(const Json& jumpUrl, const Json& jumpType,
     }
     const long long code = NoticeTargets::integerValue(jumpUrl);
     if (code == 1) {
-        NoticeTargets::openActivityCenter(nav);
+        NoticeTargets::openActivityCenter(nav, false);
         return;
     }
     if (!NoticeTargets::hasCredential())

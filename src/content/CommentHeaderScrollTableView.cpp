@@ -1,6 +1,6 @@
 #include "CommentHeaderScrollTableView.h"
 
-#include "cinema/HomeLinks.h"
+#include "account/UserHomeViewController.h"
 #include "platform/sdk/Analytics.h"
 
 CommentHeaderCell::CommentHeaderCell(const Rect& frame)
@@ -75,6 +75,7 @@ void CommentHeaderScrollTableView::collectionViewDidSelectItemAtIndexPath(Collec
         return;
     const auto& id = _arrayUserLogo[i]->id;
     const long long userId = id ? std::atoll(id->stringValue().c_str()) : 0;
-    HomeLinks::pending("UserHomeViewController", { { "userId", userId }, { "animated", true } });
+    if (auto nav = _navigation.lock())
+        nav->pushViewController(UserHomeViewController::create(userId), true);
     Analytics::event(clickType == 1 ? "contentEvent58" : "contentEvent21");
 }

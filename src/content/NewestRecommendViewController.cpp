@@ -1,10 +1,15 @@
 #include "NewestRecommendViewController.h"
 
 std::shared_ptr<NewestRecommendViewController> NewestRecommendViewController::create(const Rect& frame,
-                                                                                     long recommendId)
+                                                                                     std::int64_t recommendId)
 {
     auto view = std::make_shared<NewestRecommendViewController>(frame);
-    view->_recommendId = recommendId;
-    view->setBackgroundColor(Color::rgb(26, 29, 36));
+    view->setUp(recommendId);
     return view;
+}
+
+void NewestRecommendViewController::initFootView()
+{
+    RecommendViewController::initFootView();
+    startUpdateNextTime();
 }

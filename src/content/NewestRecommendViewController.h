@@ -1,25 +1,13 @@
 #pragma once
-// The latest topic, laid over the whole home and folded into the home's topic button. For now
-// an empty full-screen view: no topic is loaded, so there is no logo yet.
-#include "platform/ui/View.h"
+// The latest topic, laid hidden over the whole home and shown through the home's topic button.
+// Its end footer counts down to the next issue.
+#include "RecommendViewController.h"
 
-#include <memory>
-#include <string>
-
-class NewestRecommendViewController : public View {
+class NewestRecommendViewController : public RecommendViewController {
 public:
     // Topic id 0 asks for the latest topic.
-    static std::shared_ptr<NewestRecommendViewController> create(const Rect& frame, long recommendId);
-    explicit NewestRecommendViewController(const Rect& frame) : View(frame) {}
+    static std::shared_ptr<NewestRecommendViewController> create(const Rect& frame, std::int64_t recommendId);
+    explicit NewestRecommendViewController(const Rect& frame) : RecommendViewController(frame) {}
 
-    long recommendId() const { return _recommendId; }
-    // The loaded topic's logo URL; empty while none is loaded.
-    std::string recommendLogoUrl() const { return {}; }
-    // The bundle picture shown while the logo loads.
-    std::string recommendLogoPlaceholderImageUrl() const { return "image_recommend_night_logo_default.png"; }
-    // Starts the shine of the header summary (nothing to shine yet).
-    void shineHeaderSummary() {}
-
-private:
-    long _recommendId = 0;
+    void initFootView() override;
 };

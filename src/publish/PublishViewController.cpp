@@ -1,4 +1,5 @@
 #include "PublishViewController.h"
+#include "ExView/DismissPresented.h"
 
 #include "PreviewViewController.h"
 #include "PublishEditViewController.h"
@@ -474,18 +475,7 @@ void PublishViewController::selectPicker()
     presentViewController(NavigationController::create(picker), true);
 }
 
-void PublishViewController::dismissPicker(std::function<void()> completion)
-{
-    std::shared_ptr<ViewController> presenter;
-    if (presentedViewController())
-        presenter = shared_from_this();
-    else if (auto nav = navigationController(); nav && nav->presentedViewController())
-        presenter = nav;
-    if (presenter)
-        presenter->dismissViewController(true, std::move(completion));
-    else if (completion)
-        completion();
-}
+void PublishViewController::dismissPicker(std::function<void()> completion) { dismissPresented(*this, std::move(completion)); }
 
 void PublishViewController::imagePickerControllerDidCancel(PkImagePickerController&) { dismissPicker(); }
 

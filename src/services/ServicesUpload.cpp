@@ -109,7 +109,8 @@ std::optional<ServicesUpload::Items> ServicesUpload::uploadItems(const Json& gra
 }
 
 void ServicesUpload::upLoadImage(const upLoadImageModel& item, const std::string& imageData,
-                                 std::function<void(std::shared_ptr<UpLoadModel>)> success, Failure failure)
+                                 std::function<void(std::shared_ptr<UpLoadModel>)> success, Failure failure,
+                                 bool authorization)
 {
     const std::string url = item.upload_url.value_or("");
     std::vector<FormField> fields {
@@ -120,7 +121,7 @@ void ServicesUpload::upLoadImage(const upLoadImageModel& item, const std::string
                                     imageData } };
     std::map<std::string, std::string> headers;
     auto credential = Config::getUserCredential();
-    if (credential && !credential->empty() && onContentHost(url))
+    if (authorization && credential && !credential->empty() && onContentHost(url))
         headers["Authorization"] = *credential;
     HttpClient::shared().postMultipart(
         url, std::move(fields), std::move(files),
@@ -147,6 +148,7 @@ struct UploadRun : std::enable_shared_from_this<UploadRun> {
     ServicesUpload::Answers answers;
     std::function<void(ServicesUpload::Items, ServicesUpload::Answers)> success;
     ServicesUpload::Failure failure;
+    ServicesUpload::Options options;
 
     void fail(const Error& e)
     {
@@ -166,23 +168,27 @@ struct UploadRun : std::enable_shared_from_this<UploadRun> {
         ServicesUpload::upLoadImage(
             *items[i], pictures[i],
             [self](std::shared_ptr<UpLoadModel> answer) {
-                if (answer && answer->code && answer->code->longLongValue() != 200) {
+                const bool stored = answer && answer->code && answer->code->longLongValue() == 200;
+                if (answer && answer->code && !stored) {
                     // The store refused the picture: its path would point at nothing.
                     return self->fail(Error { answer->message.value_or(""), answer->code->longValue(), {} });
                 }
+                if (self->options.requireStored && !stored)
+                    return self->fail(Error {});
                 self->answers.push_back(std::move(answer));
                 self->next();
             },
-            [self](const Error& e) { self->fail(e); });
+            [self](const Error& e) { self->fail(e); }, options.authorization);
     }
 };
 
 } // namespace
 
 void ServicesUpload::upLoadImages(const std::vector<std::string>& pictures, const std::string& type,
-                                  std::function<void(Items, Answers)> success, Failure failure)
+                                  std::function<void(Items, Answers)> success, Failure failure, Options options)
 {
     auto run = std::make_shared<UploadRun>();
+    run->options = std::move(options);
     run->pictures = pictures;
     run->success = std::move(success);
     run->failure = std::move(failure);
@@ -198,6 +204,8 @@ void ServicesUpload::upLoadImages(const std::vector<std::string>& pictures, cons
             if (!items)
                 return run->fail(error);
             run->items = std::move(*items);
+            if (run->options.granted)
+                run->options.granted();
             run->next();
         },
         [run](const Error& e) { run->fail(e); });

@@ -202,10 +202,10 @@ TEST_F(Login, PlatformCheckFailureShowsItsText)
     EXPECT_EQ(top(), login);
 }
 
-TEST_F(Login, PlatformButtonsAskTheSharePanelWhichAnswersFailedForNow)
+TEST_F(Login, PlatformButtonsWithoutTheAppsMakeTheScreenThePanelsDelegateAndShowNothing)
 {
     auto login = openLogin();
-    // Until the panel performs platform sign-ins it answers "failed", which shows nothing.
+    // No other app is installed: nothing comes back but QQ's "not signed in", which shows nothing.
     login->authorizeWeixinLogin();
     login->authorizeQQLogin();
     login->authorizeWeiboLogin();

@@ -1,6 +1,7 @@
 // Registration and binding: texts per mode, the code request, the password row that follows
 // the SMS answer, the three outcomes of an accepted form and the agreement overlay.
 #include "AccountTestSupport.h"
+#include "account/RegInfoViewController.h"
 #include "account/LoginViewController.h"
 #include "account/RegisterViewController.h"
 #include "cinema/MainViewController.h"
@@ -157,7 +158,9 @@ TEST_F(Register, CredentialWithoutDefaultCinemaPostsOnlyTheButtonImage)
     EXPECT_EQ(sent("/api/cinema/getDefaultCinema"), 1u);
     EXPECT_EQ(notes.names(), std::vector<std::string> { "notifition_updateRecommendButtonImage" });
     EXPECT_FALSE(Config::getUserCredential().value_or("").empty());
-    EXPECT_EQ(top(), reg); // profile editing comes with the profile screens
+    auto edit = std::dynamic_pointer_cast<RegInfoViewController>(top()); // a new user fills in the profile
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->regInfoType, 0);
 }
 
 TEST_F(Register, NoCredentialSignsInOnceWhileTheNetworkChanges)

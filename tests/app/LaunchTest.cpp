@@ -23,9 +23,10 @@ namespace {
 constexpr long kHudTag = 1337;
 
 // The HUDs anywhere in the window.
+// HUD boxes that can show: those under a hidden view (the folded topic overlay's) do not.
 int hudCount(const std::shared_ptr<View>& root)
 {
-    if (!root)
+    if (!root || root->isHidden())
         return 0;
     int n = root->tag() == kHudTag ? 1 : 0;
     for (const auto& s : root->subviews())

@@ -33,19 +33,22 @@ class AppProcess : public testing::Test {
 protected:
     // The test's block of loopback addresses, "127.0.N." (10-99 are used).
     virtual std::string addressBlock() const = 0;
+    // Options the dev server starts with besides its address.
+    virtual QStringList serverOptions() const { return {}; }
 
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
         host = addressBlock() + std::to_string(10 + getpid() % 90);
         server.setProgram(ZENTIQ_DEVSERVER_BINARY);
-        server.setArguments({"--host", QString::fromStdString(host), "--quiet"});
+        server.setArguments(QStringList{"--host", QString::fromStdString(host), "--quiet"} + serverOptions());
         server.start();
         ASSERT_TRUE(server.waitForStarted(10000));
         std::string line;
         while (line.find('\n') == std::string::npos && server.waitForReadyRead(20000))
             line += server.readAllStandardOutput().toStdString();
-        ASSERT_NE(line.find("listening"), std::string::npos) << line;
+        ASSERT_NE(line.find("listening on http://" + host + ":10080"), std::string::npos)
+            << line << server.readAllStandardError().toStdString();
     }
 
     void TearDown() override
@@ -90,9 +93,25 @@ protected:
         ASSERT_EQ(login.value("respStatus", 0), 1) << login;
         Json settings = {{"userCredential", login.value("credential", "")}, {"userId", login["userId"]}};
         settings.update(more);
+        writeSettings(settings);
+    }
+
+    // The app's settings file as a user's earlier runs would have left it.
+    void writeSettings(const Json& settings)
+    {
         QFile file(home.filePath("settings.json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(settings.dump()));
+    }
+
+    // The settings the app has stored (null when there are none).
+    Json storedSettings()
+    {
+        QFile file(home.filePath("settings.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return Json();
+        auto parsed = json::parse(file.readAll().toStdString());
+        return parsed ? *parsed : Json();
     }
 
     // `extraEnvironment`: variables the app gets besides the test's (a device position, say).
@@ -120,8 +139,17 @@ protected:
                 ADD_FAILURE() << "no answer to " << command.dump() << "; " << app.readAllStandardError().toStdString();
                 return Json();
             }
-        auto answer = json::parse(app.readLine().toStdString());
+        const std::string line = app.readLine().toStdString();
+        auto answer = json::parse(line);
+        EXPECT_TRUE(answer && answer->is_object()) << "not an answer: " << line;
         return answer ? *answer : Json();
+    }
+    // One command that must be carried out: a refusal fails the test with the answer.
+    Json must(const Json& command)
+    {
+        Json answer = ask(command);
+        EXPECT_TRUE(answer.is_object() && answer.value("ok", false)) << command.dump() << " → " << answer.dump();
+        return answer;
     }
     Json texts() { return ask({{"texts", true}})["texts"]; }
 

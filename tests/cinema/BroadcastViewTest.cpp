@@ -184,8 +184,13 @@ TEST_F(NoticeBoxTest, LinkTargetsByJumpType)
         std::string opens = c.opens;
         if (auto at = opens.find("%ID%"); at != std::string::npos)
             opens.replace(at, 4, std::to_string(id * 100 + 12));
-        EXPECT_EQ(opened(), opens.empty() ? std::vector<std::string> {} : std::vector<std::string> { opens }) << c.name;
-        EXPECT_EQ(nav->viewControllers().size(), 1u) << c.name;
+        EXPECT_EQ(opened(nav), opens.empty() ? std::vector<std::string> {} : std::vector<std::string> { opens }) << c.name;
+        // Only the web page is pushed; the activity centre lies over the screen.
+        EXPECT_EQ(nav->viewControllers().size(), c.jumpType == 2 ? 2u : 1u) << c.name;
+        nav->popToRootViewController(false);
+        for (const auto& v : nav->topViewController()->view()->subviews())
+            if (std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                v->removeFromSuperview();
     }
 }
 

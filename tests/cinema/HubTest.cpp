@@ -1,6 +1,7 @@
 // The home screen as the app's hub: its start-up, the system configuration, the push
 // hand-over, the timed film refresh, the topic overlay, the scan result and the sign-in paths.
 #include "HomeTest.h"
+#include "activity/ActivityCenterViewController.h"
 #include "cinema/SearchResultViewController.h"
 #include "core/Tool.h"
 #include "platform/ui/Application.h"
@@ -93,6 +94,18 @@ TEST(HomeHub, SystemConfigKeysAreStoredInOrderAndSignInIsAskedWithoutACinema)
     }
 }
 
+// The activity centres in list mode over the screens of the home's navigation.
+static size_t listCentres(const Home& home)
+{
+    size_t n = 0;
+    for (const auto& vc : home.app.navigation()->viewControllers())
+        if (vc->isViewLoaded())
+            for (const auto& v : vc->view()->subviews())
+                if (auto centre = std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                    n += centre->notifyListModel() ? 0 : 1;
+    return n;
+}
+
 TEST(HomeHub, PushHandOverByNoticeId)
 {
     struct Case {
@@ -122,6 +135,7 @@ TEST(HomeHub, PushHandOverByNoticeId)
         HomeLinks::clearCalls();
         const size_t before = home.count("/notify/getNotifyInfo");
         const size_t countsBefore = home.bodies("/counter/addCount").size(); // the welcome notice's
+        const size_t centresBefore = listCentres(home);
         push(c.content);
         home.app.advance(1);
         EXPECT_EQ(home.count("/notify/getNotifyInfo"), before + (c.loads ? 1 : 0));
@@ -135,7 +149,7 @@ TEST(HomeHub, PushHandOverByNoticeId)
         }
         // The jump target followed: notice 5's own (the activity centre), or the push's "jt" and "ju".
         const bool activityCentre = c.byJump || (c.loads && c.storedAfter == 5);
-        EXPECT_EQ(pending("ActivityCenterViewController").size(), activityCentre ? 1u : 0u);
+        EXPECT_EQ(listCentres(home) - centresBefore, activityCentre ? 1u : 0u);
         EXPECT_EQ(Config::getAPNSId(), c.storedAfter);
     }
 }
@@ -180,7 +194,10 @@ TEST(HomeHub, TopicButtonOpensAndFoldsTheOverlayAlsoAcrossHidingAllButtons)
     EXPECT_TRUE(main->viewIsIn);
     EXPECT_FALSE(main->viewIsIns());
     EXPECT_TRUE(main->recommendView()->isHidden());
-    EXPECT_EQ(logo(), "btn_czmg.png");
+    // The latest topic has loaded: the button shows its logo.
+    const std::string topicLogo = main->recommendView()->recommendLogoUrl();
+    EXPECT_FALSE(topicLogo.empty());
+    EXPECT_EQ(main->imageViewRecommend()->imageURL(), topicLogo);
 
     ASSERT_TRUE(zqtest::tap(main->btnRecommend()));
     home.app.advance(0.5);
@@ -203,7 +220,7 @@ TEST(HomeHub, TopicButtonOpensAndFoldsTheOverlayAlsoAcrossHidingAllButtons)
     home.app.advance(0.5);
     EXPECT_TRUE(main->recommendView()->isHidden());
     EXPECT_FALSE(main->viewIsIns());
-    EXPECT_EQ(logo(), "btn_czmg.png");
+    EXPECT_EQ(main->imageViewRecommend()->imageURL(), topicLogo);
     EXPECT_FALSE(Application::shared().isStatusBarHidden());
     // And the press after it opens again.
     ASSERT_TRUE(zqtest::tap(main->btnRecommend()));

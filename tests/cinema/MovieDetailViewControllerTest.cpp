@@ -42,6 +42,9 @@ struct FilmPage : ::testing::Test {
     {
         if (signedIn)
             app.signInDemoUser();
+        // No notice page over the film page: notices have tests of their own.
+        app.transport->on("/api/notify/getNotifyList",
+                          Json { { "respStatus", 1 }, { "notifyList", Json::array() }, { "conditionList", Json::array() } });
         app.launch();
         HomeLinks::clearCalls();
     }

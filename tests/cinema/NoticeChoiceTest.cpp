@@ -152,9 +152,14 @@ TEST_F(NoticeTest, DisplayFormChosenYetShowingNothing)
         storeNotice(312, 0, c.notifyType);
         HomeLinks::clearCalls();
         ZqPullMessage::showPushMessage(nav, 1, nullptr, "mainPageTime");
-        EXPECT_EQ(opened(), std::vector<std::string> { c.logLine }) << c.notifyType;
+        EXPECT_EQ(opened(nav), std::vector<std::string> { c.logLine }) << c.notifyType;
+        nav->popToRootViewController(false);
+        for (const auto& v : nav->topViewController()->view()->subviews())
+            if (std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                v->removeFromSuperview();
     }
-    // Form 1: the box, with its display counted.
+    // Form 1: the box, with its display counted (the screens above counted their own).
+    transport->clearRequests();
     sqlDatabase::dropTable(sqlDatabase::kNoticeTable);
     sqlDatabase::createTable(sqlDatabase::kNoticeTable);
     storeNotice(712, 0, 1);
@@ -207,7 +212,7 @@ TEST_F(NoticeTest, JumpTargets)
         if (cardPack) {
             EXPECT_EQ(cardPack->isPresentOrPush(), std::optional<std::string>("present")) << c.name;
         }
-        EXPECT_EQ(opened(), *c.opens ? std::vector<std::string> { c.opens } : std::vector<std::string> {}) << c.name;
+        EXPECT_EQ(opened(nav), *c.opens ? std::vector<std::string> { c.opens } : std::vector<std::string> {}) << c.name;
         EXPECT_EQ(transport->requestsTo(kGrowthPath).empty(), std::string(c.opens).rfind("UserVIPView", 0) != 0) << c.name;
     }
 }

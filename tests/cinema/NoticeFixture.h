@@ -2,6 +2,9 @@
 // Notice tests: the dev server's backend behind the fake transport (single paths scripted on
 // top), the local store on the test's own temporary file, a virtual wall clock, a signed-in
 // user and the log lines written.
+#include "activity/ActivityCenterViewController.h"
+#include "activity/ActivityCenterWebViewController.h"
+#include "activity/WebViewActivityCenterVC.h"
 #include "cinema/BroadcastView.h"
 #include "cinema/HomeLinks.h"
 #include "core/Config.h"
@@ -13,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
@@ -76,6 +80,33 @@ protected:
         std::vector<std::string> out;
         for (const auto& call : HomeLinks::calls())
             out.push_back(call.name + " " + call.args.dump());
+        return out;
+    }
+    // The activity screens on `nav` (a pushed web page; an activity centre over a screen, by its
+    // notice or its cinema), then those of areas not in the app yet, as "Name {args}".
+    static std::vector<std::string> opened(const std::shared_ptr<NavigationController>& nav)
+    {
+        auto idOf = [](const std::shared_ptr<NotifyListModel>& n) { return n && n->notifyId ? n->notifyId->toJson() : Json(); };
+        std::vector<std::string> out;
+        if (nav) {
+            auto top = nav->topViewController();
+            if (auto page = std::dynamic_pointer_cast<ActivityCenterWebViewController>(top))
+                out.push_back("ActivityCenterWebViewController "
+                              + Json { { "notifyModel", idOf(page->notifyModel()) }, { "viewName", page->viewName() } }.dump());
+            if (auto page = std::dynamic_pointer_cast<WebViewActivityCenterVC>(top))
+                out.push_back("WebViewActivityCenterVC " + Json { { "notifyModel", idOf(page->notifyModel()) } }.dump());
+            for (const auto& vc : nav->viewControllers())
+                if (vc->isViewLoaded())
+                    for (const auto& v : vc->view()->subviews())
+                        if (auto centre = std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                            out.push_back("ActivityCenterViewController "
+                                          + (centre->notifyListModel()
+                                                 ? Json { { "notifyListModel", idOf(centre->notifyListModel()) } }
+                                                 : Json { { "cinemaId", Config::getCinemaId().value_or("") } })
+                                                .dump());
+        }
+        for (auto& o : opened())
+            out.push_back(std::move(o));
         return out;
     }
 

@@ -1,7 +1,9 @@
 // The viewers strip: who a tap opens and which event it reports, and an empty strip.
 #include "../support/ui/UiTest.h"
 #include "content/CommentHeaderScrollTableView.h"
+#include "account/UserHomeViewController.h"
 #include "cinema/HomeLinks.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/sdk/Analytics.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +25,19 @@ TEST(ViewersStrip, ATapOpensThatViewerAndReportsWhoEmbedsTheStrip)
         SCOPED_TRACE(clickType);
         Analytics::resetForTesting();
         HomeLinks::clearCalls();
-        auto window = zqtest::showWindow();
+        auto nav = NavigationController::create(ViewController::create());
+        nav->setNavigationBarHidden(true); // as the app keeps it
+        auto window = zqtest::showWindow(nav);
         auto strip = CommentHeaderScrollTableView::create(Rect { 45, 10, 330, 33 }, { viewer(10002), viewer(10003) },
-                                                          nullptr, clickType);
-        window->addSubview(strip);
+                                                          nav, clickType);
+        nav->topViewController()->view()->addSubview(strip);
         zqtest::layout();
         // The second avatar: 15 in, 33 wide, 15 apart.
         zqtest::tap(Point { 45 + 15 + 33 + 15 + 16, 26 });
-        ASSERT_EQ(HomeLinks::calls().size(), 1u);
-        EXPECT_EQ(HomeLinks::calls()[0].name, "UserHomeViewController");
-        EXPECT_EQ(HomeLinks::calls()[0].args["userId"], 10003);
+        zqtest::advance(0.5);
+        auto page = std::dynamic_pointer_cast<UserHomeViewController>(nav->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->userId(), 10003);
         EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::Event), (std::vector<std::string> { event }));
     }
 }

@@ -594,6 +594,28 @@ TEST(DevServerContent, UploadGrantsFeedArticlePublishing)
     EXPECT_EQ(c.backend->handle(publish).json()["h"].value("s", 0), 403);
 }
 
+TEST(DevServerContent, ProfileBirthdayTakesBothFormsAndReadsBackWithItsTime)
+{
+    Client c;
+    ASSERT_TRUE(c.login());
+    struct Case {
+        std::string sent, stored;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        { "1988-08-18", "1988-08-18 00:00:00", 200 },          // as loaded, wheels untouched
+        { "1990-03-05 00:00:00", "1990-03-05 00:00:00", 200 }, // after the wheels moved
+        { "1990-3-5", "1990-03-05 00:00:00", 400 },            // refused, the last one stays
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sent);
+        Json set = c.post("/user/info/set", { { "mobileno", "13800138000" }, { "nickname", "影迷小张" }, { "gender", "1" },
+                                              { "birthday", k.sent }, { "name", "" }, { "signature", "" } });
+        EXPECT_EQ(set["h"].value("s", 0), k.status);
+        EXPECT_EQ(c.post("/user/info/get", { { "width", 750 } })["b"].value("birthday", ""), k.stored);
+    }
+}
+
 TEST(DevServerContent, CommentsQuoteTheirFloorsAndMutedUsersAreRefused)
 {
     Client c;
@@ -613,7 +635,7 @@ TEST(DevServerContent, CommentsQuoteTheirFloorsAndMutedUsersAreRefused)
     EXPECT_EQ(c.post("/content/comment/remove", { { "comment_id", "7001" } })["h"].value("s", 0), 400);
     EXPECT_EQ(c.post("/content/comment/remove", { { "comment_id", std::to_string(reply["b"].value("comment_id", 0)) } })["h"].value("s", 0), 200);
     Json liked = c.post("/content/like", { { "id", "501" }, { "content_type", "article" }, { "is_like", 1 } });
-    EXPECT_EQ(liked["b"].value("is_like", 0), 1);
+    EXPECT_EQ(liked["b"].value("is_like", false), true);
     EXPECT_EQ(liked["b"].value("like_count", 0), 357);
 
     Client muted;

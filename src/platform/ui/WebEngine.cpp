@@ -5,11 +5,13 @@
 #include "platform/net/ImageFetcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawsText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextImageFormat>
 #include <QUrl>
 
@@ -31,14 +33,24 @@ std::string lower(std::string s)
     return s;
 }
 
+// Whether a link starts with a scheme ("http:", "zentiqjump:").
+bool hasScheme(const std::string& url)
+{
+    std::size_t i = 0;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-' || url[i] == '.'))
+        ++i;
+    return i > 0 && i < url.size() && url[i] == ':' && std::isalpha(static_cast<unsigned char>(url[0]));
+}
+
 // Schemes the phone hands to other apps instead of loading them in the page.
 bool isHandedToSystem(const std::string& scheme)
 {
     return scheme == "tel" || scheme == "telprompt" || scheme == "sms" || scheme == "mailto";
 }
 
-// The page content: draws the document; a tap on a link navigates.
-class WebPageView : public View {
+// The page content: draws the document; a tap on a link navigates. It tells the texts it shows
+// (each link on its own) so the screen can be read and a link tapped by its text.
+class WebPageView : public View, public DrawsText {
 public:
     std::function<void(Point)> onTap;
     QTextDocument* document = nullptr;
@@ -56,6 +68,35 @@ public:
         context.palette.setColor(QPalette::Text, Qt::black);
         document->documentLayout()->draw(&p, context);
         p.restore();
+    }
+    std::vector<DrawnText> drawnTexts() const override
+    {
+        std::vector<DrawnText> out;
+        if (!document)
+            return out;
+        auto* layout = document->documentLayout();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QRectF blockRect = layout->blockBoundingRect(block);
+            QTextLayout* lines = block.layout();
+            if (!lines)
+                continue;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QString text = fragment.text().trimmed();
+                if (!fragment.isValid() || text.isEmpty() || fragment.charFormat().isImageFormat())
+                    continue;
+                const int start = fragment.position() - block.position();
+                const QTextLine line = lines->lineForTextPosition(start);
+                if (!line.isValid())
+                    continue;
+                const int end = std::min(start + fragment.length(), line.textStart() + line.textLength());
+                const double x1 = line.cursorToX(start), x2 = line.cursorToX(end);
+                const Rect frame { (blockRect.x() + std::min(x1, x2)) * scale, (blockRect.y() + line.y()) * scale,
+                                   std::abs(x2 - x1) * scale, line.height() * scale };
+                out.push_back(DrawnText { text.toStdString(), frame, std::nullopt });
+            }
+        }
+        return out;
     }
     void touchesBegan(const TouchSet&, const Event&) override {}
     void touchesMoved(const TouchSet&, const Event&) override {}
@@ -210,6 +251,12 @@ private:
             Application::shared().openURL(url);
             return;
         }
+        if (scheme != "http" && scheme != "https" && scheme != "about") {
+            // The page cannot show this scheme: the delegate hears a failed load, and the page
+            // shown, its address and history stay as they were.
+            failLoad(urlError(-1002, "不支持的URL"));
+            return;
+        }
         stopLoading();
         if (historyStep != 0)
             _historyIndex += historyStep;
@@ -220,11 +267,6 @@ private:
             startLoad();
             showHTML("", url);
             finishLoad();
-            return;
-        }
-        if (scheme != "http" && scheme != "https") {
-            // The page cannot show this scheme; the delegate hears a failed load.
-            failLoad(urlError(-1002, "不支持的URL"));
             return;
         }
         startLoad();
@@ -352,13 +394,15 @@ private:
         QString anchor = _document.documentLayout()->anchorAt(at);
         if (anchor.isEmpty())
             return;
-        followLink(_document.baseUrl().resolved(QUrl(anchor)).toString().toStdString());
+        const std::string href = anchor.toStdString();
+        followLink(hasScheme(href) ? href : _document.baseUrl().resolved(QUrl(anchor)).toString().toStdString());
     }
 
     void followLink(const std::string& url)
     {
         std::string resolved = url;
-        if (!_current.empty())
+        // An absolute link goes as written: app links carry encoded addresses where a host stands.
+        if (!_current.empty() && !hasScheme(url))
             resolved =
                 QUrl(QString::fromStdString(_current)).resolved(QUrl(QString::fromStdString(url))).toString().toStdString();
         navigate(resolved, WebViewNavigationType::LinkClicked, 0);

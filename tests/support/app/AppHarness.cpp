@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 
+#include "activity/ShareView.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "fake/FakeServer.h"
@@ -34,6 +35,7 @@ AppHarness::AppHarness()
     TencentOAuth::resetForTesting();
     QQApiInterface::resetForTesting();
     AlipaySDK::defaultService().resetForTesting();
+    ShareView::resetForTesting();
     PushService::installRegistrar();
 }
 

@@ -624,6 +624,9 @@ Reply Backend::handle(const Request& request)
         host = it->second;
     if (reply.contentType.rfind("image/", 0) != 0) {
         reply.body = replaceAll(reply.body, "{web}", "http://" + host + "/");
+        // Inside an encoded address (an app link's argument) the web base goes encoded too.
+        reply.body = replaceAll(reply.body, "%7Bweb%7D", urlEncode("http://" + host + "/"));
+        reply.body = replaceAll(reply.body, "%7Bbase%7D", urlEncode("http://" + host));
         reply.body = replaceAll(reply.body, "{base}", "http://" + host);
     }
     if (d.opt.traceRequests)

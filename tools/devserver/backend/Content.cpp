@@ -32,7 +32,11 @@ Reply Backend::Impl::userInfoSet(Ctx& c)
         return cFail(c, 400, "昵称不能为空");
     if (nickname.size() > 60)
         return cFail(c, 400, "昵称太长了");
+    // The app sends the birthday as loaded ("yyyy-MM-dd") until the wheels move, then with
+    // " 00:00:00"; both are kept in the form "/user/info/get" answers.
     std::string birthday = text(c.b, "birthday");
+    if (birthday.size() == 10)
+        birthday += " 00:00:00";
     if (!birthday.empty() && birthday.size() != 19)
         return cFail(c, 400, "生日格式错误");
     std::string gender = text(c.b, "gender");
@@ -43,7 +47,7 @@ Reply Backend::Impl::userInfoSet(Ctx& c)
         c.user->profile["birthday"] = birthday;
     if (!text(c.b, "name").empty())
         c.user->profile["name"] = text(c.b, "name");
-    return cOk(c, userModel(*c.user, c.user));
+    return cOk(c, userModel(*c.user, c.user), "保存成功");
 }
 
 Reply Backend::Impl::userPortraitSet(Ctx& c)
@@ -397,7 +401,7 @@ Reply Backend::Impl::contentLike(Ctx& c)
         --count;
     }
     (*target)["like_count"] = count;
-    return cOk(c, { { "is_like", like ? 1 : 0 }, { "like_count", count } });
+    return cOk(c, { { "is_like", like }, { "like_count", count } });
 }
 
 Reply Backend::Impl::contentReport(Ctx& c)

@@ -451,7 +451,9 @@ Json Backend::Impl::notifyModel(const Json& n) const
                              "imageJumpUrlType", "validStartTime", "validEndTime", "activityEndTime", "lastUpdateTime", "status" })
         if (n.contains(key))
             j[key] = n[key];
-    j["notifyImageUrl"] = pictureUrl("notice", std::to_string(id), "png", "!600");
+    // A web-page notice (display form 4) gives its page's address here; the others a picture.
+    j["notifyImageUrl"] = n.value("notifyType", 0) == 4 ? "{web}web/notice/" + std::to_string(id) + ".html"
+                                                         : pictureUrl("notice", std::to_string(id), "png", "!600");
     return j;
 }
 
@@ -517,6 +519,8 @@ Json Backend::Impl::topicModel(const Json& t, const User* viewer, bool full) con
                { "logo_url", pictureUrl("topic", std::to_string(id), "png", "!200") },
                { "date", formatLocal(day, "yyyy-M-d") } };
     if (!full) {
+        // The past-issue list writes its dates in full; the calendar matches the issue on screen by it.
+        j["date"] = formatLocal(day, "yyyy-MM-dd");
         j["is_view"] = viewer && viewer->viewedTopics.count(id) ? "1" : "0";
         return j;
     }

@@ -228,7 +228,7 @@ static std::string page(const std::string& title, const std::string& body)
 
 static std::string shareLink(const std::string& title, const std::string& desc, const std::string& link, const std::string& image)
 {
-    Json data = { { "title", title }, { "desc", desc }, { "link", link }, { "imgUrl", image } };
+    Json data = { { "url", link }, { "title", title }, { "desc", desc }, { "img", image } };
     return "jsbridge://weixinShare?" + urlEncode(data.dump());
 }
 
@@ -322,10 +322,15 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
         for (const auto& n : notices) {
             if (n.value("notifyId", 0) != id)
                 continue;
+            // The first activity of the notice's cinema (of the first cinema for a notice of all).
+            const int cinema = n.value("cinemaId", 0) ? n.value("cinemaId", 0) : 101;
+            const std::string activityPage = "{web}web/activity/" + std::to_string(cinema * 100 + 1) + ".html";
             std::string html = "<h1>" + htmlEscape(n.value("title", "")) + "</h1><img src=\"" + pictureUrl("notice", std::to_string(id), "png", "!600")
                                + "\"><p>" + htmlEscape(n.value("notifyContent", "")) + "</p><p class=\"links\">"
                                + "<a href=\"zentiqjump://uservipview\">开通会员卡</a>"
                                + "<a href=\"zentiqjump://activitycenterview\">活动中心</a>"
+                               + "<a href=\"zentiqjump://usercardview\">查看卡包</a>"
+                               + "<a href=\"zentiqhtmlurl://" + urlEncode(activityPage) + "\">参加新人红包活动</a>"
                                + "<a href=\"zentiqjump://mainview\">回到首页</a></p>";
             return htmlReply(page(n.value("title", "通知"), html));
         }

@@ -1,0 +1,49 @@
+// The activity road in the built app, driven through `zentiq --drive` as a child process
+// against the dev server: the demo user on cinema 101 opens the activity centre from the home,
+// receives the first activity, and opens its detail page, which the server serves signed.
+#include "../cinema/AppProcess.h"
+
+namespace {
+
+class ActivityProcess : public apptest::AppProcess {
+protected:
+    std::string addressBlock() const override { return "127.0.33."; }
+};
+
+} // namespace
+
+TEST_F(ActivityProcess, CentreReceiveAndDetailPage)
+{
+    seedSignedIn({{"userCinema", "101"}});
+    startApp();
+
+    Json a = ask({{"waitFor", "活动中心"}, {"timeout", 30}});
+    ASSERT_EQ(a["ok"], true) << a;
+    ask({{"wait", 9}}); // past the intro and the welcome notice
+    a = ask({{"tap", "活动中心"}});
+    ASSERT_EQ(a["ok"], true) << a;
+    a = ask({{"waitFor", "1/5"}, {"timeout", 15}});
+    ASSERT_EQ(a["ok"], true) << a;
+    Json seen = texts();
+    EXPECT_TRUE(apptest::contains(seen, "新人领5元观影红包")) << seen;
+    EXPECT_TRUE(apptest::contains(seen, "1325人已领取")) << seen;
+
+    a = ask({{"tap", "立即领取"}});
+    ASSERT_EQ(a["ok"], true) << a;
+    a = ask({{"waitFor", "已领取"}, {"timeout", 15}});
+    ASSERT_EQ(a["ok"], true) << a;
+    EXPECT_TRUE(apptest::contains(texts(), "1326人已领取")) << texts();
+
+    a = ask({{"tap", "查看详情"}});
+    ASSERT_EQ(a["ok"], true) << a;
+    // The page, opened by the signed address, says whom the server took it for.
+    a = ask({{"waitFor", "当前用户：影迷小张"}, {"timeout", 15}});
+    ASSERT_EQ(a["ok"], true) << a;
+    seen = texts();
+    EXPECT_TRUE(apptest::contains(seen, "返回")) << seen;
+    EXPECT_TRUE(apptest::contains(seen, "新人领5元观影红包")) << seen;
+
+    app.closeWriteChannel();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+}
