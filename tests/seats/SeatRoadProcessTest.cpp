@@ -1,7 +1,7 @@
 // The seat road in the built app, driven through `zentiq --drive` as a child process against
 // the dev server: signed in, from the home's buy button to the showtimes, a showtime's seat
 // map, "下一步" without a seat, two seats with the strip and the price line, the concession
-// page with a quantity, and back to the seats as they were left.
+// page with a quantity, the order confirmation, and back to the seats as they were left.
 #include "../cinema/AppProcess.h"
 
 #include <map>
@@ -139,10 +139,14 @@ TEST_F(SeatRoad, FromTheShowtimesToTheConcessionPageAndBack)
     EXPECT_FALSE(waitPrefix("合计 : ¥", 3).empty());
     EXPECT_TRUE(contains(texts(), "1"));
 
-    // Order confirmation is not in the app yet: the page stays; back to the seats as left.
+    // "下一步" opens the order confirmation; back from it to the concession page, then to the
+    // seats as they were left.
     must({ { "tap", { 375 - 36.5, 667 - 36.5 } } });
+    must({ { "waitFor", "实付 :" }, { "timeout", 15 } });
     must({ { "wait", 1 } });
-    EXPECT_FALSE(waitPrefix("合计 : ¥", 1).empty());
+    must({ { "tap", { 36.5, 667 - 36.5 } } });
+    EXPECT_FALSE(waitPrefix("合计 : ¥", 5).empty());
+    must({ { "wait", 1 } });
     must({ { "tap", { 36.5, 667 - 36.5 } } });
     must({ { "waitFor", "下一步" }, { "timeout", 5 } });
     EXPECT_TRUE(contains(texts(), price));
