@@ -29,6 +29,13 @@ struct Refreshes : refreshMemberDelegate {
 
 class MemberOrder : public seattest::SeatScreenTest {
 protected:
+    void SetUp() override
+    {
+        // No notice box over the screen.
+        app.transport->on("/api/notify/getNotifyList",
+                          Json { { "respStatus", 1 }, { "notifyList", Json::array() }, { "conditionList", Json::array() } });
+        SeatScreenTest::SetUp();
+    }
     void openScreen(Json item)
     {
         app.navigation()->pushViewController(ViewController::create(), false);
