@@ -1,7 +1,7 @@
 #pragma once
 // What the seat page and the concession page hand to order confirmation, and the seat page's
-// hand-over to the payment page. Neither screen is in the app yet: each hand-over is logged
-// and recorded (HomeLinks) with what it carries, and the calling screen stays as it is.
+// hand-over to the payment page. The payment page is not in the app yet: that hand-over is
+// logged and recorded (HomeLinks) with what it carries, and the seat page stays as it is.
 #include "models/GoodsModels.h"
 #include "models/SeatModels.h"
 #include "order/BuildOrderModel.h"
@@ -30,7 +30,4 @@ struct OrderHandOver {
     static void pushBuildOrder(const std::shared_ptr<NavigationController>& nav, const OrderHandOver& values);
     // The payment page ("PayViewController") for an unpaid order.
     static void pushPay(const std::shared_ptr<NavigationController>& nav, const std::string& orderId);
-
-    // The draft's fields as a JSON object, for the record.
-    static Json draftJson(const BuildOrderModel& draft);
 };

@@ -9,6 +9,7 @@
 #include "core/TipPresenter.h"
 #include "fake/FakeServer.h"
 #include "platform/ui/ScrollView.h"
+#include "order/BuildOrderViewController.h"
 #include "seats/ChooseSeatsController.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,40 @@ public:
 };
 
 using hometest::pending;
+
+inline Json numberJson(const std::optional<Number>& n) { return n ? n->toJson() : Json(); }
+
+// What the order confirmation just pushed was handed, as a record (null when another screen is
+// on top), read before it loads; it is popped again so that the page below is on top.
+inline Json handedOrder(zqtest::AppHarness& app)
+{
+    auto order = std::dynamic_pointer_cast<BuildOrderViewController>(app.navigation()->topViewController());
+    if (!order)
+        return Json();
+    const auto& p = order->pricing;
+    Json goodsIds = Json::array();
+    for (const auto& goods : p.goodsItems)
+        goodsIds.push_back(goods ? numberJson(goods->goodsId) : Json());
+    Json draft;
+    if (const auto& d = order->orderModel())
+        draft = { { "showtimeId", d->showtimeId }, { "strCardId", numberJson(d->strCardId) },
+                  { "arrSeats", d->arrSeats },     { "arrSeatIds", d->arrSeatIds },
+                  { "strFilmPrice", d->strFilmPrice }, { "strAllPrice", d->strAllPrice } };
+    Json handed = { { "orderModel", draft },
+                    { "priceListModel", p.prices ? numberJson(p.prices->showtimeId) : Json() },
+                    { "isHaveSale", order->haveSale() },
+                    { "smallSalePrice", order->smallSalePriceValue() },
+                    { "arrSmallSale", order->arrSmallSaleCount() },
+                    { "arrGoodsList", goodsIds },
+                    { "arrayGoods", order->arrayGoods() },
+                    { "arrGoods", p.goodsRows.size() },
+                    { "smallSaleCount", p.smallSaleCount },
+                    { "arrGoodListModel", order->arrGoodListModelCount() } };
+    app.navigation()->popViewController(false);
+    app.runUntilIdle();
+    app.advance(1);
+    return handed;
+}
 
 class SeatScreenTest : public testing::Test {
 protected:

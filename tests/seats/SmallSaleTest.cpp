@@ -92,10 +92,8 @@ protected:
     }
     Json next()
     {
-        HomeLinks::clearCalls();
         zqtest::tap(Point { 375 - 36.5, 667 - 36.5 }); // the forward button, bottom right
-        auto handed = pending("BuildOrderViewController");
-        return handed.empty() ? Json() : handed.back();
+        return handedOrder(app);
     }
 
     std::shared_ptr<SmallSaleViewController> page;
@@ -165,7 +163,9 @@ TEST_F(SmallSale, QuantitiesWithinTheirLimitsMakeTheTotalAndTheHandOver)
     EXPECT_EQ(handed["priceListModel"], 77);
     EXPECT_EQ(page->orderModel()->strAllPrice, "8500.0");
 
-    // Up to the limit of 2, then the tip; the free drink's limit of 0 refuses at once.
+    // Up to the limit of 2, then the tip; the free drink's limit of 0 refuses at once. (The
+    // confirmations popped above could not load this made-up showtime.)
+    tips->shown.clear();
     press(0, true);
     press(0, true);
     press(2, true);

@@ -60,6 +60,7 @@ std::string pushAppSecret() { return value("push_app_secret"); }
 std::string applePayMerchantId() { return value("applepay_merchant_id"); }
 std::string applePayMerchantName() { return value("applepay_merchant_name"); }
 std::string alipayScheme() { return value("alipay_scheme"); }
+std::string customerServiceTel() { return value("customer_service_tel"); }
 std::string weiboScheme() { return "wb" + weiboAppKey(); }
 std::string qqScheme() { return "tencent" + qqAppId(); }
 

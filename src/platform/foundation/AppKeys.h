@@ -23,6 +23,7 @@ std::string pushAppSecret();        // "push_app_secret"
 std::string applePayMerchantId();   // "applepay_merchant_id"
 std::string applePayMerchantName(); // "applepay_merchant_name": the payment sheet's label
 std::string alipayScheme();         // "alipay_scheme": the return scheme of Alipay payments
+std::string customerServiceTel();   // "customer_service_tel": the number users are asked to call
 
 // The callback schemes derived from the keys above.
 std::string weiboScheme();          // "wb" + weibo app key

@@ -190,6 +190,17 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
             return jsonReply({ { "ok", false }, { "message", "没有可下单的场次" } }, 409);
         return jsonReply({ { "ok", true }, { "orderId", id } });
     }
+    if (req.path == "/dev/nextOrder" && req.method == "POST") {
+        // The next ticket order answers its status polls with 0 (locking) `lockAfterPolls` times,
+        // then locks ("ok": 10), fails to lock (20) or fails (40).
+        const Json lock = body.value("lock", Json("ok"));
+        int outcome = lock == "ok" ? 10 : lock.is_number_integer() ? lock.get<int>() : 0;
+        int polls = static_cast<int>(num(body, "lockAfterPolls", 0));
+        if ((outcome != 10 && outcome != 20 && outcome != 40) || polls < 0)
+            return jsonReply({ { "ok", false }, { "message", "lock 只能是 \"ok\"、20 或 40" } }, 400);
+        nextOrderLock = std::make_pair(polls, outcome);
+        return jsonReply({ { "ok", true }, { "lockAfterPolls", polls }, { "lock", lock } });
+    }
     if (req.path == "/dev/reset" && req.method == "POST") {
         seed();
         return jsonReply({ { "ok", true } });
