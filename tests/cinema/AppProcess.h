@@ -62,17 +62,28 @@ protected:
     }
 
     // One enveloped POST to the server's ticketing endpoint.
-    Json post(const std::string& path, const Json& body)
+    Json post(const std::string& path, const Json& body) { return postEnveloped("/api" + path, body); }
+    // One enveloped POST to the server's content endpoint ("/content/by_movie", say).
+    Json postContent(const std::string& path, const Json& body) { return postEnveloped(path, body); }
+    // One plain JSON POST to the server's dev calls ("/dev/fault", say).
+    Json devCall(const std::string& path, const Json& body) { return postJson(path, body.dump()); }
+
+    Json postEnveloped(const std::string& path, const Json& body)
     {
         Json envelope = {{"h",
                           {{"v", "1.0"}, {"a", AppKeys::analyticsAppKey()}, {"av", "3.2.0"}, {"c", ""},
                            {"d", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"clientType", "80"},
                            {"clientSystemVersion", "9.3"}, {"clientBrand", "iPhone 6"}}},
                          {"b", body}};
+        return postJson(path, envelope.dump());
+    }
+
+    Json postJson(const std::string& path, const std::string& body)
+    {
         QNetworkAccessManager net;
-        QNetworkRequest request(QUrl(QString::fromStdString("http://" + host + ":10080/api" + path)));
+        QNetworkRequest request(QUrl(QString::fromStdString("http://" + host + ":10080" + path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply* reply = net.post(request, QByteArray::fromStdString(envelope.dump()));
+        QNetworkReply* reply = net.post(request, QByteArray::fromStdString(body));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);

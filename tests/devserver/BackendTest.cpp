@@ -719,6 +719,26 @@ TEST(DevServerContent, UploadGrantsFeedArticlePublishing)
     const Json& first = byMovie["b"]["content_list"][0]["article"];
     EXPECT_EQ(first.value("title", ""), "二刷流浪星河");
     EXPECT_EQ(first["image_list"][0].value("value", ""), stored.value("url", ""));
+
+    // A repeat under the key of an accepted article (its answer was lost) gets that article's
+    // answer and publishes nothing; a new key publishes again.
+    auto publishedTitled = [&] {
+        int n = 0;
+        Json page = c.post("/content/by_movie", { { "movie_id", 1 }, { "page_no", 1 } });
+        for (const auto& item : page["b"]["content_list"])
+            n += item["article"].value("title", "") == "二刷流浪星河";
+        return n;
+    };
+    publish.headers["idempotency-key"] = "key-1";
+    Json keyed = c.backend->handle(publish).json();
+    ASSERT_EQ(keyed["h"].value("s", 0), 200);
+    Json repeated = c.backend->handle(publish).json();
+    EXPECT_EQ(repeated["h"].value("s", 0), 200);
+    EXPECT_EQ(repeated["b"]["article_id"], keyed["b"]["article_id"]);
+    EXPECT_EQ(publishedTitled(), 2);
+    publish.headers["idempotency-key"] = "key-2";
+    EXPECT_NE(c.backend->handle(publish).json()["b"]["article_id"], keyed["b"]["article_id"]);
+    EXPECT_EQ(publishedTitled(), 3);
     publish.headers.erase("authorization");
     EXPECT_EQ(c.backend->handle(publish).json()["h"].value("s", 0), 403);
 }

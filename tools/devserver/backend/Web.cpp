@@ -1,6 +1,7 @@
 // Calls outside the request envelope: the agreement, article publishing, the picture store,
 // the WeChat sign-in stand-in, the dev calls (wallet, push, reset, faults), web pages and pictures.
 #include "Impl.h"
+#include <QColor>
 
 namespace devserver {
 
@@ -395,6 +396,14 @@ std::string Backend::Impl::picture(const std::string& kind, const std::string& n
     if ((kind == "poster" || kind == "poster-big" || kind == "landscape" || kind == "still") && films.count(id)) {
         label = films[id].value("title", "");
         color = films[id].value("color", "");
+        // A film's stills ("<film>-<n>") differ from one another: its colour turned by the number.
+        QColor base(QString::fromStdString(color));
+        if (kind == "still" && base.isValid() && base.hue() >= 0) {
+            size_t dash = name.find('-');
+            int n = dash == std::string::npos ? 0 : std::atoi(name.c_str() + dash + 1);
+            base.setHsv((base.hue() + 37 * n) % 360, base.saturation(), base.value());
+            color = base.name().toStdString();
+        }
     } else if ((kind == "cinema-logo" || kind == "cinema-bg") && cinemas.count(id)) {
         label = cinemas[id].value("cinemaName", "");
     } else if (kind == "avatar" && users.count(id)) {

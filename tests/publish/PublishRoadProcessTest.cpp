@@ -1,0 +1,154 @@
+// Writing an article in the built app, driven through `zentiq --drive` as a child process against
+// the dev server: signed in, the film page's edit button opens the composer; a title and a first
+// paragraph typed, two stills and an album photo picked, the first picture given a caption and a
+// text in the editor, the preview, and its publish button: the server holds the article, the
+// film page is back and lists it.
+#include "../cinema/AppProcess.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <algorithm>
+#include <array>
+
+using apptest::contains;
+
+namespace {
+
+// This test's block of loopback addresses: 127.0.32.10-99.
+class PublishRoad : public apptest::AppProcess {
+protected:
+    std::string addressBlock() const override { return "127.0.32."; }
+
+    void must(const Json& command)
+    {
+        Json a = ask(command);
+        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
+    }
+
+    // The frames of the views of a class on screen, top to bottom, left to right.
+    std::vector<std::array<double, 4>> framesOf(const std::string& cls)
+    {
+        std::vector<std::array<double, 4>> found;
+        const Json tree = ask({ { "tree", true } })["tree"];
+        std::vector<Json> stack(tree.begin(), tree.end());
+        while (!stack.empty()) {
+            Json v = stack.back();
+            stack.pop_back();
+            if (v.value("class", "") == cls)
+                found.push_back(v["frame"].get<std::array<double, 4>>());
+            for (const auto& s : v.value("subviews", Json::array()))
+                stack.push_back(s);
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return std::pair(a[1], a[0]) < std::pair(b[1], b[0]);
+        });
+        return found;
+    }
+    // A picker cell's check mark, at its lower right corner.
+    void check(const std::array<double, 4>& cell) { must({ { "tap", { cell[0] + cell[2] - 20, cell[1] + cell[3] - 20 } } }); }
+
+    // A photo library of one album with two photos.
+    std::string photoLibrary()
+    {
+        const QString album = home.filePath("Photos/周末观影");
+        QDir().mkpath(album);
+        for (int i = 0; i < 2; ++i) {
+            QImage photo(320, 240, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv(20 + 40 * i, 160, 200));
+            photo.save(album + QString("/IMG_010%1.PNG").arg(i + 1));
+        }
+        return home.filePath("Photos").toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(PublishRoad, FromTheFilmPageThroughTheEditorAndPreviewToThePublishedArticle)
+{
+    const std::string title = "二刷流浪星河：那场雨";
+    const std::string caption = "这场雨，下了十年";
+    seedSignedIn({ { "notloginCinemaid", "201" } });
+    startApp({ { "ZENTIQ_PHOTOS", QString::fromStdString(photoLibrary()) } });
+    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
+    must({ { "wait", 1 } });
+    must({ { "tap", { 187, 300 } } });
+    must({ { "waitFor", "想看" }, { "timeout", 10 } });
+    must({ { "wait", 2 } });
+    if (contains(texts(), "开通金卡享8折")) { // the film page's notice, a web page over it
+        must({ { "tap", { 36.5, 630.5 } } });
+        must({ { "wait", 1 } });
+    }
+
+    // The edit button: the composer, the first paragraph taking the typing.
+    must({ { "tap", { 338, 630 } } });
+    must({ { "waitFor", "  我是文章第一段，先写我" }, { "timeout", 10 } });
+    must({ { "tap", "  标题" } });
+    must({ { "type", title } });
+    must({ { "tap", "  我是文章第一段，先写我" } });
+    must({ { "type", "散场后走出影院，晚风正好。" } });
+
+    // The add slot: two stills on the first tab, a photo of the album on the second.
+    must({ { "tap", { 69, 238 } } });
+    must({ { "waitFor", "剧照已全部看完~" }, { "timeout", 10 } });
+    must({ { "wait", 1.5 } });
+    auto stills = framesOf("AlbumViewCell");
+    ASSERT_GE(stills.size(), 2u) << texts();
+    check(stills[0]);
+    check(stills[1]);
+    must({ { "tap", "相册" } });
+    must({ { "wait", 1.5 } });
+    auto photos = framesOf("AlbumViewCell");
+    ASSERT_GE(photos.size(), 2u) << "the camera's cell and the album's photos";
+    check(photos[1]);
+    must({ { "tap", "完成" } });
+    must({ { "waitFor", "预览" }, { "timeout", 10 } });
+    must({ { "wait", 1.5 } });
+    Json seen = texts();
+    EXPECT_TRUE(contains(seen, title)) << seen;
+    EXPECT_TRUE(contains(seen, "1987")) << seen; // 2000 less the paragraph's 13
+
+    // The first picture in the editor: its caption and its text; OK returns to the composer.
+    must({ { "tap", { 69, 238 } } });
+    must({ { "waitFor", "  我是台词，显示在图片上" }, { "timeout", 5 } });
+    must({ { "tap", "  我是台词，显示在图片上" } });
+    must({ { "type", caption } });
+    must({ { "tap", "  我是图片正文，追随在图片下" } });
+    must({ { "type", "男主角在雨中回头的那一刻，整个影厅都安静了。" } });
+    must({ { "tap", { 120, 60 } } }); // the picture hides the keyboard
+    must({ { "wait", 0.8 } });
+    must({ { "tap", { 343, 640 } } });
+    must({ { "waitFor", "预览" }, { "timeout", 5 } });
+
+    // The preview shows the article; its publish button sends it and returns to the film page.
+    must({ { "tap", "预览" } });
+    must({ { "waitFor", caption }, { "timeout", 10 } });
+    must({ { "wait", 1 } });
+    must({ { "tap", { 338, 630 } } });
+    must({ { "waitFor", "想看" }, { "timeout", 30 } });
+    must({ { "waitFor", title }, { "timeout", 10 } });
+
+    // The server holds it: the paragraph, the three uploaded pictures, the caption on the first.
+    Json list = postContent("/content/by_movie", { { "movie_id", "1" } })["b"]["content_list"];
+    int id = 0;
+    for (const auto& item : list)
+        if (item["article"].value("title", "") == title)
+            id = item["article"].value("id", 0);
+    ASSERT_NE(id, 0) << list;
+    Json content = postContent("/content/article", { { "article_id", id } })["b"]["content"];
+    std::vector<std::string> images, asides;
+    for (const auto& p : content)
+        if (p.value("content_type", "") == "image") {
+            images.push_back(p.value("value", ""));
+            asides.push_back(p.value("aside", ""));
+        }
+    ASSERT_EQ(images.size(), 3u) << content;
+    for (const auto& url : images)
+        EXPECT_NE(url.find("/storage/"), std::string::npos) << url;
+    EXPECT_EQ(asides, (std::vector<std::string> { caption, "", "" }));
+    EXPECT_EQ(content.front().value("value", ""), "散场后走出影院，晚风正好。") << content;
+
+    app.closeWriteChannel();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+}
