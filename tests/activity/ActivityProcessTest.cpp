@@ -1,7 +1,7 @@
 // The activity road in the built app, driven through `zentiq --drive` as a child process
 // against the dev server: the demo user on cinema 101 opens the activity centre from the home,
-// receives the first activity (its award pop-up closes the centre), opens it again and the
-// activity's detail page, which the server serves signed.
+// receives the first activity, closes the award pop-up and opens the activity's detail page,
+// which the server serves signed.
 #include "../cinema/AppProcess.h"
 
 namespace {
@@ -31,14 +31,11 @@ TEST_F(ActivityProcess, CentreReceiveAndDetailPage)
 
     a = ask({{"tap", "立即领取"}});
     ASSERT_EQ(a["ok"], true) << a;
-    // The award pop-up slides in; "朕知道了" closes it and the centre with it.
+    // The award pop-up slides in over the centre; "朕知道了" slides it away.
     a = ask({{"waitFor", "领取成功!"}, {"timeout", 15}});
     ASSERT_EQ(a["ok"], true) << a;
     ask({{"wait", 0.6}});
     a = ask({{"tap", "朕知道了"}});
-    ASSERT_EQ(a["ok"], true) << a;
-    ask({{"wait", 1}});
-    a = ask({{"tap", "活动中心"}});
     ASSERT_EQ(a["ok"], true) << a;
     a = ask({{"waitFor", "已领取"}, {"timeout", 15}});
     ASSERT_EQ(a["ok"], true) << a;
