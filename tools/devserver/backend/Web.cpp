@@ -192,15 +192,31 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
         return jsonReply({ { "ok", true }, { "orderId", id } });
     }
     if (req.path == "/dev/nextOrder" && req.method == "POST") {
-        // The next ticket order answers its status polls with 0 (locking) `lockAfterPolls` times,
-        // then locks ("ok": 10), fails to lock (20) or fails (40).
+        // Switches for the next ticket order. Seat lock: its status polls answer 0 (locking)
+        // `lockAfterPolls` times, then it locks ("lock": "ok", 10), fails to lock (20) or fails
+        // (40). Payment: {"payAfterPolls": n, "issueAfterPolls": n, "issue": "ok" | 40 | 100 | 110,
+        // "awards": false}.
         const Json lock = body.value("lock", Json("ok"));
         int outcome = lock == "ok" ? 10 : lock.is_number_integer() ? lock.get<int>() : 0;
         int polls = static_cast<int>(num(body, "lockAfterPolls", 0));
         if ((outcome != 10 && outcome != 20 && outcome != 40) || polls < 0)
             return jsonReply({ { "ok", false }, { "message", "lock 只能是 \"ok\"、20 或 40" } }, 400);
+        Json sw = Json::object();
+        for (const char* key : { "payAfterPolls", "issueAfterPolls" })
+            if (body.contains(key))
+                sw[key] = std::max<std::int64_t>(0, num(body, key, 0));
+        if (body.contains("issue")) {
+            const Json& issue = body["issue"];
+            int status = issue.is_string() && issue.get<std::string>() == "ok" ? 30 : static_cast<int>(num(body, "issue", 0));
+            if (status != 30 && status != 40 && status != 100 && status != 110)
+                return jsonReply({ { "ok", false }, { "message", "issue 只能是 \"ok\"、40、100 或 110" } }, 400);
+            sw["issue"] = status;
+        }
+        if (body.contains("awards"))
+            sw["awards"] = truthy(body, "awards");
         nextOrderLock = std::make_pair(polls, outcome);
-        return jsonReply({ { "ok", true }, { "lockAfterPolls", polls }, { "lock", lock } });
+        nextOrderPayment = sw;
+        return jsonReply({ { "ok", true }, { "lockAfterPolls", polls }, { "lock", lock }, { "payment", sw } });
     }
     if (req.path == "/dev/reset" && req.method == "POST") {
         seed();
