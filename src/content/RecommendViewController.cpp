@@ -1,6 +1,7 @@
 #include "RecommendViewController.h"
 #include "account/UserHomeViewController.h"
 
+#include "ArticleRows.h"
 #include "OldRecommendViewController.h"
 #include "RecommendShare.h"
 #include "ZQJsonAnalytical.h"
@@ -783,10 +784,18 @@ void RecommendViewController::touchUpShare(const std::shared_ptr<View>& sender)
         return;
     }
     const ShareValues v = articleShareValues(*article);
-    HomeLinks::pending("ShareView::getShareInstance",
-                       { { "shareUrl", v.shareUrl }, { "shareTitle", v.shareTitle }, { "shareImgUrl", v.shareImgUrl },
-                         { "shareContentType", v.shareContentType }, { "shareObjectId", v.shareObjectId },
-                         { "shareObjectType", v.shareObjectType } });
+    ShareView::hostShare(_shareView, self<RecommendViewController>(),
+                         std::static_pointer_cast<ShareDelegate>(self<RecommendViewController>()),
+                         [&v](ShareView& panel) {
+                             panel.shareUrl = v.shareUrl;
+                             panel.shareTitle = v.shareTitle;
+                             panel.shareDescription = v.shareDescription;
+                             panel.shareImgUrl = v.shareImgUrl;
+                             panel.shareContentType = v.shareContentType;
+                             panel.shareObjectId = v.shareObjectId;
+                             panel.shareObjectType = v.shareObjectType;
+                         });
+    post("notifition_hideRecommendButton");
     Analytics::event("everyDayEvent12");
 }
 
@@ -799,15 +808,30 @@ void RecommendViewController::touchUpShareRecommendImage()
     const Image picture = composeShareImage(_imageRecommendHeader->image(), *_imageRecommendHeader,
                                             *_labelRecommendSummary, *_labelRecommendSummary2, isSmallScreenMode());
     const Image thumb = shareThumbImage(*_imageRecommendHeader);
-    HomeLinks::pending("ShareView::getShareInstance",
-                       { { "shareObjectType", 2 }, { "shareObjectId", _currRecommendId },
-                         { "shareTitle", _recommendInfo->summary }, { "imageTitle", _recommendInfo->title },
-                         { "shareContentType", 1 }, { "shareUrl", _recommendInfo->headerUrl },
-                         { "shareImage", { picture.size().width, picture.size().height } },
-                         { "thumbImage", { thumb.size().width, thumb.size().height } } });
+    const auto topic = _recommendInfo;
+    const std::int64_t id = _currRecommendId;
+    ShareView::hostShare(_shareView, self<RecommendViewController>(),
+                         std::static_pointer_cast<ShareDelegate>(self<RecommendViewController>()),
+                         [&](ShareView& panel) {
+                             panel.shareObjectType = 2;
+                             panel.shareObjectId = id;
+                             panel.shareTitle = topic->summary;
+                             panel.imageTitle = topic->title;
+                             panel.shareDescription.clear();
+                             panel.shareContentType = 1;
+                             panel.shareUrl = topic->headerUrl;
+                             panel.shareImage = picture;
+                             panel.thumbImage = thumb;
+                         });
+    post("notifition_hideRecommendButton");
 }
 
-void RecommendViewController::touchUpCloseShare() { post("notifition_showRecommendButton"); }
+void RecommendViewController::touchUpCloseShare()
+{
+    if (_shareView)
+        _shareView->closeFromHost();
+    post("notifition_showRecommendButton");
+}
 
 // --- Likes --------------------------------------------------------------------------------
 
@@ -912,22 +936,7 @@ void RecommendViewController::touchUpLikeRecommend()
 
 void RecommendViewController::updateArticleLikeCount(const Notification& n)
 {
-    const auto change = countChange(n);
-    if (!change)
-        return;
-    const std::int64_t id = integerIn(*change, "articleId");
-    const std::int64_t delta = integerIn(*change, "changeLikeCount");
-    for (const auto& article : _displayArticleList) {
-        if (!article || article->articleId != id)
-            continue;
-        // A record that already shows this like (the shared record the article page changed)
-        // is only drawn again.
-        if (article->isLike != (delta > 0)) {
-            article->likeCount += delta;
-            article->isLike = delta > 0;
-        }
-        break;
-    }
+    articlerows::applyLikeChange(_displayArticleList, n);
     if (_tableView)
         _tableView->reloadData();
 }

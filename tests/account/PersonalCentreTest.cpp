@@ -8,6 +8,7 @@
 #include "account/UserProfileView.h"
 #include "account/UserSettingsViewController.h"
 #include "cardpack/UserCardViewController.h"
+#include "content/FeedScreens.h"
 #include "account/ChangeMobileViewController.h"
 #include "account/ChangePwdViewController.h"
 #include "cinema/HomeLinks.h"

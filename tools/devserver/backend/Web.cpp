@@ -290,6 +290,18 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
                 html += "<p>" + htmlEscape(para.value("value", "")) + "</p>";
             }
         }
+        // A further article, linked the way editors link them: its id, the source and the action.
+        auto next = std::next(a);
+        while (next != articles.end() && next->second.value("removed", false))
+            ++next;
+        if (next == articles.end())
+            next = articles.begin();
+        if (next != a && !next->second.value("removed", false)) {
+            const std::string nid = std::to_string(next->first);
+            html += "<p><a href=\"{web}web/article/" + nid + ".html?id=" + nid + "&amp;article_id=" + nid
+                    + "&amp;actionSource=topic&amp;actionId=0\">延伸阅读：" + htmlEscape(next->second.value("title", ""))
+                    + "</a></p>";
+        }
         std::string link = "{web}web/article/" + std::to_string(id) + ".html?id=" + std::to_string(id);
         html += "<p class=\"links\"><a href=\"" + htmlEscape(shareLink(m.value("title", ""), m.value("abstract", ""), link,
                                                                          pictureUrl("poster", std::to_string(a->second.value("movieId", 1)))))
