@@ -1,6 +1,7 @@
 #include "ArticleListTableView.h"
 
 #include "ArticleRows.h"
+#include "RecommendShare.h"
 #include "ArticleRules.h"
 #include "ZQJsonAnalytical.h"
 #include "ExView/HudOverlayView.h"
@@ -327,20 +328,14 @@ void ArticleListTableView::touchUpLikeArticle(const std::shared_ptr<View>& sende
     if (!article || !cell)
         return;
     _isLoadingOfArticleLike = true;
-    const bool like = !article->isLike;
-    articlerows::drawLike(*cell, like, article->likeCount + (like ? 1 : -1));
-    if (like)
-        RecommendCell::heartbeatView(cell->buttonLike, 0.4);
     std::weak_ptr<ArticleListTableView> weak = self<ArticleListTableView>();
-    articlerows::sendLike(article, like, [weak](long status, const std::string& message) {
+    articlerows::likeTapped(cell, article, [weak](long status) {
         auto self = weak.lock();
         if (!self)
             return;
         self->_isLoadingOfArticleLike = false;
         if (status == 403)
             self->goLogin();
-        else if (status != 200 && status != 0)
-            Log::line(message);
     });
 }
 
@@ -379,19 +374,7 @@ void ArticleListTableView::touchUpShare(const std::shared_ptr<View>& sender)
     const std::string source = actionSource(_pageType);
     events("share");
     ShareView::hostShare(_shareView, superview(), std::static_pointer_cast<ShareDelegate>(self<ArticleListTableView>()),
-                         [&](ShareView& panel) {
-                             panel.shareUrl = Tool::getArticleDetailUrl(item->url, item->articleId, false, source,
-                                                                        item->actionId);
-                             panel.shareTitle = item->title;
-                             panel.shareDescription = item->summary;
-                             if (item->hasImages() && item->imageList->front())
-                                 panel.shareImgUrl = item->imageList->front()->imageUrl;
-                             else
-                                 panel.shareImgUrl = item->coverUrl;
-                             panel.shareContentType = 0;
-                             panel.shareObjectId = item->articleId;
-                             panel.shareObjectType = 0;
-                         });
+                         [&](ShareView& panel) { applyShareValues(panel, articleShareValues(*item, source, item->actionId)); });
     NotificationCenter::defaultCenter().post("notifition_hideRecommendButton", std::shared_ptr<View>(self<ArticleListTableView>()));
 }
 

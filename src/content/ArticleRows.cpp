@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "net/ZQClient.h"
 #include "net/ZQNetWorkRequest.h"
+#include "platform/foundation/Log.h"
 
 namespace articlerows {
 
@@ -111,6 +112,21 @@ void sendLike(const std::shared_ptr<ArticleInfo>& article, bool like,
             if (done)
                 done(0, std::string());
         });
+}
+
+void likeTapped(const std::shared_ptr<RecommendCell>& cell, const std::shared_ptr<ArticleInfo>& article,
+                std::function<void(long status)> done)
+{
+    const bool like = !article->isLike;
+    drawLike(*cell, like, article->likeCount + (like ? 1 : -1));
+    if (like)
+        RecommendCell::heartbeatView(cell->buttonLike, 0.4);
+    sendLike(article, like, [done](long status, const std::string& message) {
+        if (status != 200 && status != 403 && status != 0)
+            Log::line(message);
+        if (done)
+            done(status);
+    });
 }
 
 void removeArticle(std::int64_t articleId, std::function<void(long status)> done)

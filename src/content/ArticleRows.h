@@ -36,6 +36,10 @@ void drawLike(RecommendCell& cell, bool liked, std::int64_t count);
 // before `done` hears the status (0 after a transport failure) and the head's message.
 void sendLike(const std::shared_ptr<ArticleInfo>& article, bool like,
               std::function<void(long status, const std::string& message)> done);
+// A row's like tapped: draws the heart and count the server is expected to answer (a beat for a
+// like), sends it, logs a refusal other than 403 and hands the status to `done`.
+void likeTapped(const std::shared_ptr<RecommendCell>& cell, const std::shared_ptr<ArticleInfo>& article,
+                std::function<void(long status)> done);
 // "/content/article/remove"; `done` hears the status, or nothing after a transport failure.
 void removeArticle(std::int64_t articleId, std::function<void(long status)> done);
 

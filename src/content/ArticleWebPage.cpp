@@ -1,6 +1,7 @@
 #include "ArticleWebPage.h"
 
 #include "ArticleRules.h"
+#include "RecommendShare.h"
 #include "WebViewController.h"
 #include "ZQJsonAnalytical.h"
 #include "ExView/HudOverlayView.h"
@@ -249,19 +250,7 @@ void ArticleWebPage::onButtonShare()
     const auto item = _itemContent;
     const std::string source = shareSource();
     ShareView::hostShare(_shareView, view(), std::static_pointer_cast<ShareDelegate>(self<ArticleWebPage>()),
-                         [&](ShareView& panel) {
-                             panel.shareUrl = Tool::getArticleDetailUrl(item->url, item->articleId, false, source,
-                                                                        item->actionId);
-                             panel.shareTitle = item->title;
-                             panel.shareDescription = item->summary;
-                             if (item->hasImages() && item->imageList->front())
-                                 panel.shareImgUrl = item->imageList->front()->imageUrl;
-                             else
-                                 panel.shareImgUrl = item->coverUrl;
-                             panel.shareContentType = 0;
-                             panel.shareObjectId = item->articleId;
-                             panel.shareObjectType = 0;
-                         });
+                         [&](ShareView& panel) { applyShareValues(panel, articleShareValues(*item, source, item->actionId)); });
     NotificationCenter::defaultCenter().post("notifition_hideRecommendButton", self<ArticleWebPage>());
 }
 

@@ -17,9 +17,18 @@ void ContentViewController::viewDidLoad()
 void ContentViewController::viewWillAppear(bool animated)
 {
     ArticleWebPage::viewWillAppear(animated);
-    // Swipe-back waits for the page to load: the swipes over the page come first.
-    if (auto nav = navigationController())
+    // Swipe-back waits for the page to load: the swipes over the page come first. A page that
+    // has loaded already would never turn it on again.
+    if (auto nav = navigationController(); nav && _webView && _webView->isLoading())
         nav->interactivePopGestureRecognizer()->setEnabled(false);
+}
+
+void ContentViewController::viewWillDisappear(bool animated)
+{
+    ArticleWebPage::viewWillDisappear(animated);
+    // The screens shown next keep their swipe-back.
+    if (auto nav = navigationController())
+        nav->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 std::string ContentViewController::likedArticleId() const

@@ -15,6 +15,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 protected:
     bool shareNeedsSignIn() const override { return true; }

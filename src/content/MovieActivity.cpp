@@ -1,6 +1,7 @@
 #include "MovieActivity.h"
 
 #include "ArticleRows.h"
+#include "RecommendShare.h"
 #include "ZQJsonAnalytical.h"
 #include "ExView/HudOverlayView.h"
 #include "account/UserHomeViewController.h"
@@ -263,20 +264,14 @@ void MovieActivity::touchUpLikeArticle(const std::shared_ptr<View>& sender)
     if (!article || !cell)
         return;
     _isLoadingOfArticleLike = true;
-    const bool like = !article->isLike;
-    articlerows::drawLike(*cell, like, article->likeCount + (like ? 1 : -1));
-    if (like)
-        RecommendCell::heartbeatView(cell->buttonLike, 0.4);
     std::weak_ptr<MovieActivity> weak = self<MovieActivity>();
-    articlerows::sendLike(article, like, [weak](long status, const std::string& message) {
+    articlerows::likeTapped(cell, article, [weak](long status) {
         auto self = weak.lock();
         if (!self)
             return;
         self->_isLoadingOfArticleLike = false;
         if (status == 403)
             self->goLogin();
-        else if (status != 200 && status != 0)
-            Log::line(message);
     });
 }
 
@@ -319,19 +314,7 @@ void MovieActivity::touchUpShare(const std::shared_ptr<View>& sender)
         host = host->superview();
     Application::shared().setStatusBarHidden(true);
     ShareView::hostShare(_shareView, host, std::static_pointer_cast<ShareDelegate>(self<MovieActivity>()),
-                         [&](ShareView& panel) {
-                             panel.shareUrl = Tool::getArticleDetailUrl(item->url, item->articleId, false, "movie",
-                                                                        item->actionId);
-                             panel.shareTitle = item->title;
-                             panel.shareDescription = item->summary;
-                             if (item->hasImages() && item->imageList->front())
-                                 panel.shareImgUrl = item->imageList->front()->imageUrl;
-                             else
-                                 panel.shareImgUrl = item->coverUrl;
-                             panel.shareContentType = 0;
-                             panel.shareObjectId = item->articleId;
-                             panel.shareObjectType = 0;
-                         });
+                         [&](ShareView& panel) { applyShareValues(panel, articleShareValues(*item, "movie", item->actionId)); });
     post("notifition_hideMovieDetailPageButton");
 }
 

@@ -23,8 +23,6 @@
 
 namespace {
 const Color kFooterGreen = Color::rgb(141, 214, 65);
-const Color kReadSummary = Color::rgb(141, 141, 141);
-const Color kUnreadSummary = Color::rgb(98, 99, 102);
 
 bool signedIn()
 {
@@ -632,36 +630,11 @@ long RecommendViewController::tableViewNumberOfRowsInSection(TableView&, long)
 
 void RecommendViewController::fillCell(RecommendCell& cell, const ArticleInfo& article, bool sizing)
 {
-    cell.articleId = article.articleId;
-    if (sizing)
-        cell.imageViewUserLogo->setImage(Image::named("image_user_logo_default.png"));
-    else
-        cell.imageViewUserLogo->setImageWithURL(article.userLogo, Image::named("image_user_logo_default.png"));
-    cell.buttonNick->setTitle(article.nickName);
-    cell.labelRole->setText(article.roleName);
-    cell.labelPublishTime->setText(sizing ? article.publishTime : "");
-    cell.labelType->setText(sizing ? article.articleType : "发布了" + article.articleType);
-    cell.buttonDelete->setHidden(true);
-    cell.articleImageHeight = 425;
-    cell.articleImageWidht = 688;
-    if (article.hasImages()) {
-        if (!sizing)
-            cell.articleImageList = article.imageList;
-        cell.displayImageType = 1;
-    } else if (!article.coverUrl.empty()) {
-        if (!sizing)
-            cell.articleImageList = article.imageList;
-        cell.displayImageType = 0;
-    } else {
-        cell.displayImageType = 2;
-    }
-    cell.labelTitle->setText(article.title);
-    cell.labelSummary->setText(article.summary);
-    cell.labelSummary->setTextColor(article.isView ? kReadSummary : kUnreadSummary);
-    cell.buttonLike->setImage(Image::named(article.isLike ? "button_heart_red.png" : "button_heart_gray.png"));
-    cell.labelLike->setText(std::to_string(article.likeCount));
-    cell.labelComment->setText(std::to_string(article.commentCount));
-    cell.updateFrame();
+    // The topic's rows show no time; their height is measured with it.
+    articlerows::RowLines lines;
+    lines.time = sizing ? article.publishTime : "";
+    lines.type = sizing ? article.articleType : "发布了" + article.articleType;
+    articlerows::fillCell(cell, article, lines, sizing);
 }
 
 std::shared_ptr<TableViewCell> RecommendViewController::tableViewCellForRowAtIndexPath(TableView& tableView,
@@ -709,13 +682,7 @@ void RecommendViewController::tableViewDidSelectRowAtIndexPath(TableView& tableV
     article->actionSource = "topic";
     article->actionId = 0;
     NotificationCenter::defaultCenter().post("notifition_pushContentview", article);
-    const std::string piece = std::to_string(article->articleId) + ",";
-    const std::string seen = Config::getSeenArticleIds().value_or("");
-    if (seen.find(piece) == std::string::npos)
-        Config::setSeenArticleIds(seen + piece);
-    article->isView = true;
-    if (auto cell = std::dynamic_pointer_cast<RecommendCell>(tableView.cellForRowAtIndexPath(indexPath)))
-        cell->labelSummary->setTextColor(kReadSummary);
+    articlerows::markRead(*article, std::dynamic_pointer_cast<RecommendCell>(tableView.cellForRowAtIndexPath(indexPath)));
     Analytics::event("everyDayEvent11");
 }
 
@@ -786,15 +753,7 @@ void RecommendViewController::touchUpShare(const std::shared_ptr<View>& sender)
     const ShareValues v = articleShareValues(*article);
     ShareView::hostShare(_shareView, self<RecommendViewController>(),
                          std::static_pointer_cast<ShareDelegate>(self<RecommendViewController>()),
-                         [&v](ShareView& panel) {
-                             panel.shareUrl = v.shareUrl;
-                             panel.shareTitle = v.shareTitle;
-                             panel.shareDescription = v.shareDescription;
-                             panel.shareImgUrl = v.shareImgUrl;
-                             panel.shareContentType = v.shareContentType;
-                             panel.shareObjectId = v.shareObjectId;
-                             panel.shareObjectType = v.shareObjectType;
-                         });
+                         [&v](ShareView& panel) { applyShareValues(panel, v); });
     post("notifition_hideRecommendButton");
     Analytics::event("everyDayEvent12");
 }

@@ -5,6 +5,7 @@
 #include "account/UserHomeViewController.h"
 #include "activity/ShareView.h"
 #include "content/ArticleListTableView.h"
+#include "content/ArticleRules.h"
 #include "content/FeedScreens.h"
 #include "content/FriendListViewController.h"
 #include "content/MovieActivity.h"

@@ -50,7 +50,7 @@ TEST_F(ArticlePage, OpensATopicRowWithItsOwnRecordAndTheSignedInAddress)
     auto page = openFromTopic();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->itemContent(), row) << "the row's record itself";
-    EXPECT_EQ(page->strUrl(), row->url + "&isclient=1&c=" + credential + "&actionSource=topic&actionId=0");
+    EXPECT_EQ(page->strUrl(), row->url + "&isclient=1&c=" + Config::getUserCredential().value_or("?") + "&actionSource=topic&actionId=0");
     EXPECT_EQ(page->webView()->currentURL(), page->strUrl());
     EXPECT_TRUE(page->webView()->engine().pageText().find(row->title) != std::string::npos);
     EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::PageBegin).back(), "进入文章详情页");
@@ -68,6 +68,7 @@ TEST_F(ArticlePage, ALikeChangesBadgeButtonRecordAndRowOnlyOn200)
 {
     auto page = openFromTopic();
     ASSERT_TRUE(page);
+    Analytics::resetForTesting();
     const std::int64_t before = row->likeCount;
     const std::string badge = std::to_string(before);
     struct Case {
@@ -173,7 +174,7 @@ TEST_F(ArticlePage, ASwipeUpHidesTheBarOnlyAfterFiftyPointsDown)
     for (const Step& s : std::vector<Step> {
              { "49", true, 1 },  // 49 since the last swipe: the bar stays
              { "99", true, 0 },  // 50 more: hidden
-             { "99", true, 0 },
+             { "99", true, 1 },  // no move since: shown again
              { "60", false, 1 }, // down shows it
              { "110", true, 0 },
          }) {
@@ -216,7 +217,7 @@ TEST_F(ArticlePage, TappedLinksAndOneReload)
         Analytics::resetForTesting();
         page->bar()->setAlpha(0);
         engine.clickLink(c.url);
-        settle(1);
+        settle(0.5); // before an unknown user's page goes back by itself
         if (c.userId) {
             auto user = std::dynamic_pointer_cast<UserHomeViewController>(top());
             ASSERT_TRUE(user);
