@@ -17,12 +17,15 @@ protected:
         const Json a = ask(command);
         ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
     }
-    // The first seen text that starts with `prefix` (empty when none).
-    std::string startingWith(const std::string& prefix)
+    // The first seen text that starts with `prefix`, waited for up to `seconds` (empty when none).
+    std::string startingWith(const std::string& prefix, double seconds = 10)
     {
-        for (const auto& t : texts())
-            if (t.is_string() && t.get<std::string>().rfind(prefix, 0) == 0)
-                return t.get<std::string>();
+        for (double waited = 0; waited <= seconds; waited += 0.5) {
+            for (const auto& t : texts())
+                if (t.is_string() && t.get<std::string>().rfind(prefix, 0) == 0)
+                    return t.get<std::string>();
+            ask({ { "wait", 0.5 } });
+        }
         return {};
     }
 };
@@ -31,6 +34,7 @@ const Json kTopicButton = Json::array({ 333, 625 });
 const Json kUserButton = Json::array({ 41.5, 625.5 });
 const Json kBarBack = Json::array({ 41.5, 633.5 });  // the article bar's back button
 const Json kBack = Json::array({ 36.5, 640.5 });     // the screens' back button, bottom left
+const Json kPanelAvatar = Json::array({ 42.5, 89.5 }); // the personal centre's avatar
 const Json kOwnFriends = Json::array({ 343.5, 66.5 }); // the own page's followers icon
 
 } // namespace
@@ -46,7 +50,6 @@ TEST_F(ArticleRoad, ArticleLinkedPageFeedsAndFollowers)
     must({ { "tap", kTopicButton } });
     must({ { "waitFor", "发布了文章" }, { "timeout", 10 } });
     must({ { "tap", "发布了文章" } });
-    must({ { "waitFor", "延伸阅读：" }, { "timeout", 10 } });
     const std::string link = startingWith("延伸阅读：");
     ASSERT_FALSE(link.empty()) << texts();
     const std::string linkedTitle = link.substr(std::string("延伸阅读：").size());
@@ -74,8 +77,9 @@ TEST_F(ArticleRoad, ArticleLinkedPageFeedsAndFollowers)
     must({ { "wait", 1 } });
 
     // The own page's followers.
-    must({ { "tap", "影迷小张" } });
-    must({ { "wait", 2 } });
+    must({ { "tap", kPanelAvatar } });
+    must({ { "waitFor", "一年看一百部电影" }, { "timeout", 10 } });
+    must({ { "wait", 1 } });
     must({ { "tap", kOwnFriends } });
     must({ { "waitFor", "关注影迷小张的人" }, { "timeout", 10 } });
     must({ { "wait", 1 } });
@@ -105,7 +109,7 @@ TEST_F(ArticleRoad, AFilmPagesArticlesOpenTheirPage)
     must({ { "wait", 1.5 } });
     must({ { "waitFor", "发布了文章" }, { "timeout", 5 } });
     must({ { "tap", "发布了文章" } });
-    must({ { "waitFor", "延伸阅读：" }, { "timeout", 10 } });
+    EXPECT_FALSE(startingWith("延伸阅读：").empty()) << texts();
     must({ { "tap", kBarBack } });
     must({ { "waitFor", "发布了文章" }, { "timeout", 5 } });
 

@@ -278,6 +278,18 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
         std::string html = "<h1>" + htmlEscape(m.value("title", "")) + "</h1><p class=\"aside\"><a href=\"art://"
                            + std::to_string(a->second.value("authorId", 0)) + "\">"
                            + htmlEscape(m["published_by"].value("nickname", "")) + "</a> · " + m.value("published_at", "") + "</p>";
+        // A further article under the byline, linked the way editors link them: its id, the source and the action.
+        auto next = std::next(a);
+        while (next != articles.end() && next->second.value("removed", false))
+            ++next;
+        if (next == articles.end())
+            next = articles.begin();
+        if (next != a && !next->second.value("removed", false)) {
+            const std::string nid = std::to_string(next->first);
+            html += "<p><a href=\"{web}web/article/" + nid + ".html?id=" + nid + "&amp;article_id=" + nid
+                    + "&amp;actionSource=topic&amp;actionId=0\">延伸阅读：" + htmlEscape(next->second.value("title", ""))
+                    + "</a></p>";
+        }
         int pid = 0;
         for (const auto& para : a->second.value("paragraphs", Json::array())) {
             ++pid;
@@ -289,18 +301,6 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
             } else {
                 html += "<p>" + htmlEscape(para.value("value", "")) + "</p>";
             }
-        }
-        // A further article, linked the way editors link them: its id, the source and the action.
-        auto next = std::next(a);
-        while (next != articles.end() && next->second.value("removed", false))
-            ++next;
-        if (next == articles.end())
-            next = articles.begin();
-        if (next != a && !next->second.value("removed", false)) {
-            const std::string nid = std::to_string(next->first);
-            html += "<p><a href=\"{web}web/article/" + nid + ".html?id=" + nid + "&amp;article_id=" + nid
-                    + "&amp;actionSource=topic&amp;actionId=0\">延伸阅读：" + htmlEscape(next->second.value("title", ""))
-                    + "</a></p>";
         }
         std::string link = "{web}web/article/" + std::to_string(id) + ".html?id=" + std::to_string(id);
         html += "<p class=\"links\"><a href=\"" + htmlEscape(shareLink(m.value("title", ""), m.value("abstract", ""), link,
