@@ -334,6 +334,8 @@ void ArticleListTableView::touchUpLikeArticle(const std::shared_ptr<View>& sende
         if (!self)
             return;
         self->_isLoadingOfArticleLike = false;
+        // The rows show the records again: the server's values, or the unchanged ones.
+        self->_tableView->reloadData();
         if (status == 403)
             self->goLogin();
     });

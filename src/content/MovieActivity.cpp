@@ -270,6 +270,8 @@ void MovieActivity::touchUpLikeArticle(const std::shared_ptr<View>& sender)
         if (!self)
             return;
         self->_isLoadingOfArticleLike = false;
+        // The rows show the records again: the server's values, or the unchanged ones.
+        self->_tableView->reloadData();
         if (status == 403)
             self->goLogin();
     });

@@ -1,12 +1,11 @@
 #include "Tool.h"
 
-#include "net/ZQNetWorkRequest.h"
-
 #include "Config.h"
 #include "GetDeviceName.h"
 #include "StringCategories.h"
 #include "TipPresenter.h"
 #include "ZQAppState.h"
+#include "net/ZQNetWorkRequest.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -16,13 +15,13 @@
 #include "platform/ui/NavigationController.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>

@@ -180,10 +180,12 @@ TEST_F(Feeds, OpeningLikingAndSharingARowOfTheFriendsFeed)
     settle(1);
     ASSERT_TRUE(loginOnTop());
     EXPECT_EQ(first->likeCount, likes);
+    EXPECT_EQ(cell(list->tableView(), 0)->labelLike->text(), std::to_string(likes)) << "drawn again from the record";
     nav()->popViewController(false);
     settle(0.5);
     app.transport->remove("/content/like");
 
+    c = cell(list->tableView(), 0);
     ASSERT_TRUE(zqtest::tap(c->buttonShare));
     settle(0.5);
     auto panel = ShareView::getShareInstance();

@@ -217,12 +217,15 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
 
 // ---- web pages -----------------------------------------------------------------------------
 
-static std::string page(const std::string& title, const std::string& body)
+// `reading`: dark text on white, for article pages the app shows on a white page.
+static std::string page(const std::string& title, const std::string& body, bool reading = false)
 {
+    const std::string colours = reading ? "background:#fff;color:#222" : "background:#1a1d24;color:#eee";
     return "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>" + htmlEscape(title) + "</title>"
-           "<style>body{font-family:sans-serif;margin:0;padding:16px;background:#1a1d24;color:#eee;line-height:1.6}"
-           "a{color:#93d629}img{max-width:100%;display:block;margin:8px 0}.aside{color:#aaa;font-size:13px}"
+           "<style>body{font-family:sans-serif;margin:0;padding:16px;" + colours + ";line-height:1.6}"
+           "a{color:" + (reading ? "#4a8a0e" : "#93d629") + "}img{max-width:100%;display:block;margin:8px 0}"
+           ".aside{color:" + (reading ? "#777" : "#aaa") + ";font-size:13px}"
            ".links a{display:block;margin:6px 0}</style></head><body>" + body + "</body></html>";
 }
 
@@ -306,7 +309,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
         html += "<p class=\"links\"><a href=\"" + htmlEscape(shareLink(m.value("title", ""), m.value("abstract", ""), link,
                                                                          pictureUrl("poster", std::to_string(a->second.value("movieId", 1)))))
                 + "\">分享到微信</a><a href=\"zentiqjump://mainview\">回到首页</a></p>";
-        return htmlReply(page(m.value("title", "文章"), html));
+        return htmlReply(page(m.value("title", "文章"), html, true));
     }
     if (p.rfind("/web/activity/", 0) == 0) {
         int id = idAfter("/web/activity/");
