@@ -4,7 +4,6 @@
 #include "account/UserHomeViewController.h"
 #include "cardpack/UserCardViewController.h"
 #include "content/FeedScreens.h"
-#include "cinema/HomeLinks.h"
 #include "cinema/MineCinemaViewController.h"
 #include "core/ImageOperation.h"
 #include "core/Tool.h"
