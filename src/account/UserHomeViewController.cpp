@@ -3,6 +3,7 @@
 #include "ExView/HudOverlayView.h"
 #include "account/AccountSignIn.h"
 #include "cinema/HomeLinks.h"
+#include "content/FriendListViewController.h"
 #include "core/Config.h"
 #include "core/ImageOperation.h"
 #include "core/Tool.h"
@@ -36,6 +37,12 @@ void UserHomeViewController::viewWillAppear(bool)
 }
 
 void UserHomeViewController::viewWillDisappear(bool) { Analytics::endLogPageView("退出个人主页"); }
+
+void UserHomeViewController::viewDidDisappear(bool)
+{
+    if (Tool::hasLeftNavigationStack(*this))
+        Tool::countPlusPlus("-");
+}
 
 void UserHomeViewController::addBottomButtons()
 {
@@ -243,15 +250,16 @@ void UserHomeViewController::userFollow()
 void UserHomeViewController::toFriendList()
 {
     Analytics::event("personalCenterEvent9");
-    // The friend list comes with the article screens.
-    HomeLinks::pending("FriendListViewController",
-                       { { "userName", _userNickName ? _userNickName->text() : std::string() },
-                         { "userId", isOwnPage() ? 0 : _userId } });
+    auto list = FriendListViewController::create();
+    list->setUserName(_userNickName ? _userNickName->text() : std::string());
+    list->setUserId(isOwnPage() ? 0 : _userId);
+    if (auto nav = navigationController())
+        nav->pushViewController(list, true);
 }
 
 void UserHomeViewController::toBack()
 {
-    Tool::countPlusPlus("-");
+    // The count is taken back when the page leaves the stack.
     if (_articleTable)
         _articleTable->removeObserverFromNotificationCenter();
     Analytics::event("personalCenterEvent18");

@@ -34,6 +34,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Leaving the stack (back button or swipe-back) takes the page's count back.
+    void viewDidDisappear(bool animated) override;
     bool prefersStatusBarHidden() const override { return true; }
 
     void getUserInfo();

@@ -3,7 +3,7 @@
 #include "account/AccountForm.h"
 #include "account/UserHomeViewController.h"
 #include "cardpack/UserCardViewController.h"
-#include "cinema/HomeLinks.h"
+#include "content/FeedScreens.h"
 #include "cinema/MineCinemaViewController.h"
 #include "core/ImageOperation.h"
 #include "core/Tool.h"
@@ -200,21 +200,20 @@ void UserProfileView::push(const std::shared_ptr<ViewController>& screen)
 
 void UserProfileView::toUserCard() { push(UserCardViewController::create()); }
 
-// The feeds come with the article screens.
 void UserProfileView::toMovieDynamics()
 {
-    HomeLinks::pending("MovieDynamicsViewController", { { "animated", true } });
+    push(MovieDynamicsViewController::create());
     Analytics::event("personalCenterEvent3");
 }
 
 void UserProfileView::toActivityDynamics()
 {
-    HomeLinks::pending("ActivityDynamicsViewController", { { "animated", true } });
+    push(ActivityDynamicsViewController::create());
 }
 
 void UserProfileView::toFriendDynamics()
 {
-    HomeLinks::pending("FriendDynamicsViewController", { { "animated", true } });
+    push(FriendDynamicsViewController::create());
     Analytics::event("personalCenterEvent4");
 }
 

@@ -137,7 +137,7 @@ bool ActivityCenterWebViewController::webViewShouldStartLoadWithRequest(WebView&
         return true;
     }
     // A command: never loaded, and obeyed only from our own pages.
-    if (!ZQServer::isOwnPage(webView.currentURL())) {
+    if (!Tool::isOwnHost(webView.currentURL())) {
         Log::url("jsbridge from a foreign page ignored: ", webView.currentURL());
         return false;
     }

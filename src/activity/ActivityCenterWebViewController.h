@@ -5,7 +5,7 @@
 //
 // The page hands share data to the app with a main-frame link "jsbridge://weixinShare?<JSON>"
 // ("url", "title", "desc", "img"); the link is never loaded, and it acts only while the page
-// shown is one of our own (ZQServer::isOwnPage). The share button then shares that data through
+// shown is one of our own (Tool::isOwnHost). The share button then shares that data through
 // the share panel, falling back to the opener's address and the bar's title. The app's script
 // resources/JSBridge.js runs at every load start. When the app resigns active the web view is
 // dropped; on return the page starts again from its first address (the share data stays).

@@ -155,7 +155,7 @@ bool WebViewActivityCenterVC::webViewShouldStartLoadWithRequest(WebView& webView
     if (scheme != "zentiqjump" && scheme != "zentiqhtmlurl")
         return true;
     // Commands act only from our own pages; the web view cannot show them either way.
-    if (!ZQServer::isOwnPage(webView.currentURL())) {
+    if (!Tool::isOwnHost(webView.currentURL())) {
         Log::url("command link from a foreign page ignored: ", webView.currentURL());
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "HomeLinks.h"
 #include "activity/ActivityCenterViewController.h"
+#include "content/ContentViewController.h"
 #include "SearchResultViewController.h"
 #include "ServicesNotification.h"
 #include "ZqPullMessage.h"
@@ -653,9 +654,16 @@ void MainViewController::updateRecommendButtonImage()
 
 // --- Pushed screens ----------------------------------------------------------------------
 
-void MainViewController::pushContentView(const Notification&)
+void MainViewController::pushContentView(const Notification& notification)
 {
-    HomeLinks::pending("ContentViewController", {{"animated", true}});
+    // The posted row's record itself: a like on the page shows on the row.
+    const auto* posted = std::any_cast<std::shared_ptr<ArticleInfo>>(&notification.object);
+    if (!posted || !*posted)
+        return;
+    auto page = ContentViewController::create();
+    page->set_itemContent(*posted);
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
 }
 
 void MainViewController::toLogin(bool animated)

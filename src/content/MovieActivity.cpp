@@ -1,12 +1,24 @@
 #include "MovieActivity.h"
 
+#include "ArticleRows.h"
+#include "RecommendShare.h"
+#include "ZQJsonAnalytical.h"
 #include "ExView/HudOverlayView.h"
+#include "account/UserHomeViewController.h"
+#include "cinema/HomeLinks.h"
+#include "core/Config.h"
+#include "platform/foundation/Log.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
 #include "core/Tool.h"
 #include "net/ZQNetWorkRequest.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Window.h"
 #include "services/ServicesContent.h"
+
+#include <cstdio>
 
 std::shared_ptr<MovieActivity> MovieActivity::create(const Rect& frame, std::int64_t movieId)
 {
@@ -16,6 +28,12 @@ std::shared_ptr<MovieActivity> MovieActivity::create(const Rect& frame, std::int
     list->initTableView();
     list->_movieActivityViewHeight = list->_tableView->height();
     list->initData();
+    std::weak_ptr<MovieActivity> weak = list;
+    NotificationCenter::defaultCenter().addObserver(list, "notifition_updateArticleLikeCount", [weak](const Notification& n) {
+        auto self = weak.lock();
+        if (self && articlerows::applyLikeChange(self->_articleList, n))
+            self->_tableView->reloadData();
+    });
     return list;
 }
 
@@ -107,9 +125,8 @@ void MovieActivity::pageArrived(unsigned long generation, std::int64_t page,
     hideHud();
     _pageIndex = page;
     _pageTotalCount = model->total_page ? model->total_page->longLongValue() : 0;
-    for (const auto& item : model->content_list)
-        if (item && item->content_type.value_or("") == "article" && item->article)
-            _articleList.push_back(item->article);
+    const auto rows = ZQJsonAnalytical::analyticalFilmCinemaList(model->content_list);
+    _articleList.insert(_articleList.end(), rows.begin(), rows.end());
     dataLoadEnd();
 }
 
@@ -157,20 +174,192 @@ void MovieActivity::removeObserverFromNotificationCenter() { NotificationCenter:
 
 long MovieActivity::tableViewNumberOfRowsInSection(TableView&, long) { return long(_articleList.size()); }
 
+namespace {
+
+bool signedIn() { return !Config::getUserCredential().value_or("").empty(); }
+
+articlerows::RowLines filmLines(const ArticleInfo& article)
+{
+    const std::int64_t me = Config::getUserId();
+    return { article.publishTime, "发布了" + article.articleType, me == 0 || article.userId != me };
+}
+
+} // namespace
+
 std::shared_ptr<TableViewCell> MovieActivity::tableViewCellForRowAtIndexPath(TableView& tableView,
                                                                              const IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("MovieActivityCell");
-    if (!cell) {
-        cell = TableViewCell::create(TableViewCellStyle::Default, "MovieActivityCell");
-        cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-        cell->textLabel()->setFont(Font::systemFont(15));
-        cell->textLabel()->setTextColor(Color::black());
-    }
     const size_t row = size_t(indexPath.row);
-    const auto& article = row < _articleList.size() ? _articleList[row] : nullptr;
-    cell->textLabel()->setText(article ? article->title.value_or("") : "");
+    const auto article = row < _articleList.size() ? _articleList[row] : nullptr;
+    char identifier[64];
+    std::snprintf(identifier, sizeof identifier, "RecommendCell%lld%ld",
+                  static_cast<long long>(article ? article->articleId : 0), long(indexPath.row));
+    auto cell = std::dynamic_pointer_cast<RecommendCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell)
+        cell = RecommendCell::create(identifier);
+    cell->cellDeleagte = std::static_pointer_cast<RecommendCellDelegate>(self<MovieActivity>());
+    if (article)
+        articlerows::fillCell(*cell, *article, filmLines(*article), false);
     return cell;
+}
+
+double MovieActivity::tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& indexPath)
+{
+    const size_t row = size_t(indexPath.row);
+    if (row >= _articleList.size() || !_articleList[row])
+        return 0;
+    return articlerows::rowHeight(*_articleList[row], filmLines(*_articleList[row]));
+}
+
+void MovieActivity::tableViewDidSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+{
+    const size_t row = size_t(indexPath.row);
+    if (row >= _articleList.size() || !_articleList[row])
+        return;
+    auto article = _articleList[row];
+    article->actionSource = "movie";
+    article->actionId = 0;
+    Analytics::event("contentEvent12");
+    Analytics::event("contentEvent16");
+    NotificationCenter::defaultCenter().post("notifition_pushContentview", article);
+    articlerows::markRead(*article, std::dynamic_pointer_cast<RecommendCell>(tableView.cellForRowAtIndexPath(indexPath)));
+}
+
+std::shared_ptr<ArticleInfo> MovieActivity::articleOf(const std::shared_ptr<View>& control) const
+{
+    auto cell = recommendCellOf(control);
+    const auto found = cell ? _tableView->indexPathForCell(cell) : std::nullopt;
+    if (!found || size_t(found->row) >= _articleList.size())
+        return nullptr;
+    return _articleList[size_t(found->row)];
+}
+
+std::shared_ptr<NavigationController> MovieActivity::pageNavigation() const
+{
+    if (auto up = superview() ? superview()->superview() : nullptr)
+        if (auto* page = dynamic_cast<ViewController*>(up->nextResponder()))
+            if (auto nav = page->navigationController())
+                return nav;
+    return _navigation.lock();
+}
+
+void MovieActivity::goLogin()
+{
+    HomeLinks::LoginFlags flags;
+    flags.isBtnBackHidden = true;
+    HomeLinks::pushLogin(pageNavigation(), flags, true);
+}
+
+void MovieActivity::touchUpLikeArticle(const std::shared_ptr<View>& sender)
+{
+    Analytics::event("contentEvent15");
+    if (!signedIn()) {
+        goLogin();
+        return;
+    }
+    if (_isLoadingOfArticleLike)
+        return;
+    auto cell = recommendCellOf(sender);
+    auto article = articleOf(sender);
+    if (!article || !cell)
+        return;
+    _isLoadingOfArticleLike = true;
+    std::weak_ptr<MovieActivity> weak = self<MovieActivity>();
+    articlerows::likeTapped(cell, article, [weak](long status) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->_isLoadingOfArticleLike = false;
+        // The rows show the records again: the server's values, or the unchanged ones.
+        self->_tableView->reloadData();
+        if (status == 403)
+            self->goLogin();
+    });
+}
+
+void MovieActivity::touchUpDelete(const std::shared_ptr<View>& sender)
+{
+    auto article = articleOf(sender);
+    if (!article)
+        return;
+    std::weak_ptr<MovieActivity> weak = self<MovieActivity>();
+    articlerows::removeArticle(article->articleId, [weak, article](long status) {
+        if (status == 200) {
+            Tool::showSuccessTip("删除成功", 2);
+            if (auto self = weak.lock()) {
+                std::erase(self->_articleList, article);
+                self->_tableView->reloadData();
+            }
+        } else if (status == 445) {
+            Tool::showWarningTip("该内容不能被删除", 2);
+        } else {
+            Tool::showWarningTip("删除失败", 2);
+        }
+    });
+}
+
+void MovieActivity::touchUpShare(const std::shared_ptr<View>& sender)
+{
+    if (!signedIn()) {
+        goLogin();
+        return;
+    }
+    const auto item = articleOf(sender);
+    if (!item) {
+        Log::line("未找到分享的单元格");
+        return;
+    }
+    Analytics::event("contentEvent14");
+    // Over the film page's own view.
+    std::shared_ptr<View> host = superview();
+    for (int i = 1; i < 3 && host && host->superview(); ++i)
+        host = host->superview();
+    Application::shared().setStatusBarHidden(true);
+    ShareView::hostShare(_shareView, host, std::static_pointer_cast<ShareDelegate>(self<MovieActivity>()),
+                         [&](ShareView& panel) { applyShareValues(panel, articleShareValues(*item, "movie", item->actionId)); });
+    post("notifition_hideMovieDetailPageButton");
+}
+
+void MovieActivity::touchUpCloseShare()
+{
+    if (_shareView)
+        _shareView->closeFromHost();
+    Application::shared().setStatusBarHidden(false);
+    post("notifition_showMovieDetailPageButton");
+}
+
+void MovieActivity::goUserIndexPage(const std::shared_ptr<View>& sender)
+{
+    auto article = articleOf(sender);
+    if (!article)
+        return;
+    if (auto nav = _navigation.lock())
+        nav->pushViewController(UserHomeViewController::create(article->userId), true);
+}
+
+void MovieActivity::touchUpUserLogo(const std::shared_ptr<View>& sender)
+{
+    Analytics::event("contentEvent8");
+    goUserIndexPage(sender);
+}
+
+void MovieActivity::touchUpNick(const std::shared_ptr<View>& sender)
+{
+    Analytics::event("contentEvent9");
+    goUserIndexPage(sender);
+}
+
+void MovieActivity::touchUpComment(const std::shared_ptr<View>& sender)
+{
+    if (!signedIn()) {
+        goLogin();
+        return;
+    }
+    auto article = articleOf(sender);
+    if (!article)
+        return;
+    Analytics::event("contentEvent17");
+    HomeLinks::pending("CommentViewController::setArticleId", { { "articleId", article->articleId }, { "animated", true } });
 }
 
 void MovieActivity::scrollViewWillBeginDragging(ScrollView& scrollView)

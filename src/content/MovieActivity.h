@@ -2,7 +2,11 @@
 // The articles about one film, paged from "/content/by_movie", embedded in the film page under
 // its header. It shares one vertical scroll with the page: the page scrolls first, the list
 // takes over once the page has reached it, and pulling the list back past its top hands the
-// scrolling back to the page (goTop). Each row shows the article's title.
+// scrolling back to the page (goTop). Rows are RecommendCells with the feed's actions (open,
+// like, delete own articles, share, comment, author's page).
+#include "ArticleInfo.h"
+#include "RecommendCell.h"
+#include "activity/ShareView.h"
 #include "models/ContentModels.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -20,7 +24,11 @@ public:
     virtual void goTop() = 0;
 };
 
-class MovieActivity : public View, public TableViewDataSource, public TableViewDelegate {
+class MovieActivity : public View,
+                      public TableViewDataSource,
+                      public TableViewDelegate,
+                      public RecommendCellDelegate,
+                      public ShareDelegate {
 public:
     // The list's top rests this far above the table's top while the page's 70-point bar is over it.
     static constexpr double kHandBackOffset = -70;
@@ -47,15 +55,27 @@ public:
 
     const std::shared_ptr<TableView>& tableView() const { return _tableView; }
     const std::shared_ptr<LoadMoreFooter>& footer() const { return _footer; }
-    const std::vector<std::shared_ptr<ContentArticleModel>>& articleList() const { return _articleList; }
+    const std::vector<std::shared_ptr<ArticleInfo>>& articleList() const { return _articleList; }
     std::int64_t pageIndex() const { return _pageIndex; }
 
     long tableViewNumberOfRowsInSection(TableView& tableView, long section) override;
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tableView,
                                                                   const IndexPath& indexPath) override;
-    double tableViewHeightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override { return 50; }
+    double tableViewHeightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(ScrollView& scrollView) override;
     void scrollViewDidScroll(ScrollView& scrollView) override;
+
+    // RecommendCellDelegate
+    void touchUpComment(const std::shared_ptr<View>& sender) override;
+    void touchUpLikeArticle(const std::shared_ptr<View>& sender) override;
+    void touchUpShare(const std::shared_ptr<View>& sender) override;
+    void touchUpUserLogo(const std::shared_ptr<View>& sender) override;
+    void touchUpNick(const std::shared_ptr<View>& sender) override;
+    void touchUpDelete(const std::shared_ptr<View>& sender) override;
+
+    // ShareDelegate
+    void touchUpCloseShare() override;
 
 private:
     void initTableView();
@@ -65,6 +85,11 @@ private:
     void scrollViewGoHeader();
     void post(const char* name);
     void hideHud();
+    std::shared_ptr<ArticleInfo> articleOf(const std::shared_ptr<View>& control) const;
+    // The film page's navigation (the next responder two superviews up), else the one given.
+    std::shared_ptr<NavigationController> pageNavigation() const;
+    void goLogin();
+    void goUserIndexPage(const std::shared_ptr<View>& sender);
 
     std::int64_t _movieId = 0;
     double _movieActivityViewHeight = 0;
@@ -72,7 +97,7 @@ private:
     std::weak_ptr<MovieActivityDelegate> _delegate;
     std::shared_ptr<TableView> _tableView;
     std::shared_ptr<LoadMoreFooter> _footer;
-    std::vector<std::shared_ptr<ContentArticleModel>> _articleList;
+    std::vector<std::shared_ptr<ArticleInfo>> _articleList;
     // The last page that arrived; a failed page is asked again at the next pull.
     std::int64_t _pageIndex = 0;
     std::int64_t _pageTotalCount = 0;
@@ -82,4 +107,6 @@ private:
     double _lastContentOffset = 0;
     bool _isCanGoHeader = false;
     std::weak_ptr<View> _hudView;
+    bool _isLoadingOfArticleLike = false;
+    std::shared_ptr<ShareView> _shareView;
 };

@@ -5,10 +5,10 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/Canvas.h"
 
-ShareValues articleShareValues(const ArticleInfo& article)
+ShareValues articleShareValues(const ArticleInfo& article, const std::string& source, std::int64_t actionId)
 {
     ShareValues v;
-    v.shareUrl = Tool::getArticleDetailUrl(article.url, article.articleId, false, "topic", 0);
+    v.shareUrl = Tool::getArticleDetailUrl(article.url, article.articleId, false, source, actionId);
     v.shareTitle = article.title;
     v.shareDescription = article.summary;
     if (article.hasImages() && article.imageList->front())
@@ -19,6 +19,17 @@ ShareValues articleShareValues(const ArticleInfo& article)
     v.shareObjectId = article.articleId;
     v.shareObjectType = 0;
     return v;
+}
+
+void applyShareValues(ShareView& panel, const ShareValues& v)
+{
+    panel.shareUrl = v.shareUrl;
+    panel.shareTitle = v.shareTitle;
+    panel.shareDescription = v.shareDescription;
+    panel.shareImgUrl = v.shareImgUrl;
+    panel.shareContentType = v.shareContentType;
+    panel.shareObjectId = v.shareObjectId;
+    panel.shareObjectType = v.shareObjectType;
 }
 
 Image composeShareImage(const Image& picture, const View& pictureView, const Label& summary, const Label& summary2,

@@ -2,6 +2,7 @@
 // What the topic page hands to the share panel: an article's web page, or the topic's header
 // picture with its two summary lines drawn onto it.
 #include "ArticleInfo.h"
+#include "activity/ShareView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -20,8 +21,11 @@ struct ShareValues {
     int shareObjectType = 0;  // 0 article, 2 topic
 };
 
-// An article row's share: its page as the topic list opens it ("topic", action 0).
-ShareValues articleShareValues(const ArticleInfo& article);
+// An article's share: its page as the list that opened it names it (the topic: "topic", 0).
+ShareValues articleShareValues(const ArticleInfo& article, const std::string& source = "topic",
+                               std::int64_t actionId = 0);
+// Hands the values to the panel.
+void applyShareValues(ShareView& panel, const ShareValues& values);
 
 // The header picture drawn at twice the picture view's size with the summary labels' texts at
 // twice their size; `smallScreen` is the 640 × 960 mode.

@@ -1,6 +1,7 @@
 #include "RecommendViewController.h"
 #include "account/UserHomeViewController.h"
 
+#include "ArticleRows.h"
 #include "CommentViewController.h"
 #include "OldRecommendViewController.h"
 #include "RecommendShare.h"
@@ -23,8 +24,6 @@
 
 namespace {
 const Color kFooterGreen = Color::rgb(141, 214, 65);
-const Color kReadSummary = Color::rgb(141, 141, 141);
-const Color kUnreadSummary = Color::rgb(98, 99, 102);
 
 bool signedIn()
 {
@@ -36,16 +35,6 @@ std::string countText(std::int64_t count)
 {
     const std::string text = std::to_string(count);
     return text == "0" ? "" : text;
-}
-
-// The "articleId" and change of a count notification (object or user info).
-std::optional<Json> countChange(const Notification& n)
-{
-    if (n.userInfo.is_object())
-        return n.userInfo;
-    if (const auto* json = std::any_cast<Json>(&n.object))
-        return *json;
-    return std::nullopt;
 }
 
 } // namespace
@@ -613,36 +602,11 @@ long RecommendViewController::tableViewNumberOfRowsInSection(TableView&, long)
 
 void RecommendViewController::fillCell(RecommendCell& cell, const ArticleInfo& article, bool sizing)
 {
-    cell.articleId = article.articleId;
-    if (sizing)
-        cell.imageViewUserLogo->setImage(Image::named("image_user_logo_default.png"));
-    else
-        cell.imageViewUserLogo->setImageWithURL(article.userLogo, Image::named("image_user_logo_default.png"));
-    cell.buttonNick->setTitle(article.nickName);
-    cell.labelRole->setText(article.roleName);
-    cell.labelPublishTime->setText(sizing ? article.publishTime : "");
-    cell.labelType->setText(sizing ? article.articleType : "发布了" + article.articleType);
-    cell.buttonDelete->setHidden(true);
-    cell.articleImageHeight = 425;
-    cell.articleImageWidht = 688;
-    if (article.hasImages()) {
-        if (!sizing)
-            cell.articleImageList = article.imageList;
-        cell.displayImageType = 1;
-    } else if (!article.coverUrl.empty()) {
-        if (!sizing)
-            cell.articleImageList = article.imageList;
-        cell.displayImageType = 0;
-    } else {
-        cell.displayImageType = 2;
-    }
-    cell.labelTitle->setText(article.title);
-    cell.labelSummary->setText(article.summary);
-    cell.labelSummary->setTextColor(article.isView ? kReadSummary : kUnreadSummary);
-    cell.buttonLike->setImage(Image::named(article.isLike ? "button_heart_red.png" : "button_heart_gray.png"));
-    cell.labelLike->setText(std::to_string(article.likeCount));
-    cell.labelComment->setText(std::to_string(article.commentCount));
-    cell.updateFrame();
+    // The topic's rows show no time; their height is measured with it.
+    articlerows::RowLines lines;
+    lines.time = sizing ? article.publishTime : "";
+    lines.type = sizing ? article.articleType : "发布了" + article.articleType;
+    articlerows::fillCell(cell, article, lines, sizing);
 }
 
 std::shared_ptr<TableViewCell> RecommendViewController::tableViewCellForRowAtIndexPath(TableView& tableView,
@@ -690,13 +654,7 @@ void RecommendViewController::tableViewDidSelectRowAtIndexPath(TableView& tableV
     article->actionSource = "topic";
     article->actionId = 0;
     NotificationCenter::defaultCenter().post("notifition_pushContentview", article);
-    const std::string piece = std::to_string(article->articleId) + ",";
-    const std::string seen = Config::getSeenArticleIds().value_or("");
-    if (seen.find(piece) == std::string::npos)
-        Config::setSeenArticleIds(seen + piece);
-    article->isView = true;
-    if (auto cell = std::dynamic_pointer_cast<RecommendCell>(tableView.cellForRowAtIndexPath(indexPath)))
-        cell->labelSummary->setTextColor(kReadSummary);
+    articlerows::markRead(*article, std::dynamic_pointer_cast<RecommendCell>(tableView.cellForRowAtIndexPath(indexPath)));
     Analytics::event("everyDayEvent11");
 }
 
@@ -768,10 +726,10 @@ void RecommendViewController::touchUpShare(const std::shared_ptr<View>& sender)
         return;
     }
     const ShareValues v = articleShareValues(*article);
-    HomeLinks::pending("ShareView::getShareInstance",
-                       { { "shareUrl", v.shareUrl }, { "shareTitle", v.shareTitle }, { "shareImgUrl", v.shareImgUrl },
-                         { "shareContentType", v.shareContentType }, { "shareObjectId", v.shareObjectId },
-                         { "shareObjectType", v.shareObjectType } });
+    ShareView::hostShare(_shareView, self<RecommendViewController>(),
+                         std::static_pointer_cast<ShareDelegate>(self<RecommendViewController>()),
+                         [&v](ShareView& panel) { applyShareValues(panel, v); });
+    post("notifition_hideRecommendButton");
     Analytics::event("everyDayEvent12");
 }
 
@@ -784,15 +742,30 @@ void RecommendViewController::touchUpShareRecommendImage()
     const Image picture = composeShareImage(_imageRecommendHeader->image(), *_imageRecommendHeader,
                                             *_labelRecommendSummary, *_labelRecommendSummary2, isSmallScreenMode());
     const Image thumb = shareThumbImage(*_imageRecommendHeader);
-    HomeLinks::pending("ShareView::getShareInstance",
-                       { { "shareObjectType", 2 }, { "shareObjectId", _currRecommendId },
-                         { "shareTitle", _recommendInfo->summary }, { "imageTitle", _recommendInfo->title },
-                         { "shareContentType", 1 }, { "shareUrl", _recommendInfo->headerUrl },
-                         { "shareImage", { picture.size().width, picture.size().height } },
-                         { "thumbImage", { thumb.size().width, thumb.size().height } } });
+    const auto topic = _recommendInfo;
+    const std::int64_t id = _currRecommendId;
+    ShareView::hostShare(_shareView, self<RecommendViewController>(),
+                         std::static_pointer_cast<ShareDelegate>(self<RecommendViewController>()),
+                         [&](ShareView& panel) {
+                             panel.shareObjectType = 2;
+                             panel.shareObjectId = id;
+                             panel.shareTitle = topic->summary;
+                             panel.imageTitle = topic->title;
+                             panel.shareDescription.clear();
+                             panel.shareContentType = 1;
+                             panel.shareUrl = topic->headerUrl;
+                             panel.shareImage = picture;
+                             panel.thumbImage = thumb;
+                         });
+    post("notifition_hideRecommendButton");
 }
 
-void RecommendViewController::touchUpCloseShare() { post("notifition_showRecommendButton"); }
+void RecommendViewController::touchUpCloseShare()
+{
+    if (_shareView)
+        _shareView->closeFromHost();
+    post("notifition_showRecommendButton");
+}
 
 // --- Likes --------------------------------------------------------------------------------
 
@@ -897,29 +870,14 @@ void RecommendViewController::touchUpLikeRecommend()
 
 void RecommendViewController::updateArticleLikeCount(const Notification& n)
 {
-    const auto change = countChange(n);
-    if (!change)
-        return;
-    const std::int64_t id = ZQJsonAnalytical::integerIn(*change, "articleId");
-    const std::int64_t delta = ZQJsonAnalytical::integerIn(*change, "changeLikeCount");
-    for (const auto& article : _displayArticleList) {
-        if (!article || article->articleId != id)
-            continue;
-        // A record that already shows this like (the shared record the article page changed)
-        // is only drawn again.
-        if (article->isLike != (delta > 0)) {
-            article->likeCount += delta;
-            article->isLike = delta > 0;
-        }
-        break;
-    }
+    articlerows::applyLikeChange(_displayArticleList, n);
     if (_tableView)
         _tableView->reloadData();
 }
 
 void RecommendViewController::updateArticleCommentCount(const Notification& n)
 {
-    const auto change = countChange(n);
+    const auto change = articlerows::countChange(n);
     if (!change)
         return;
     const std::int64_t id = ZQJsonAnalytical::integerIn(*change, "articleId");

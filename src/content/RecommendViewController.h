@@ -170,4 +170,5 @@ private:
     std::shared_ptr<Button> _buttonLike;
     std::shared_ptr<Button> _buttonCalendar;
     std::shared_ptr<Button> _buttonShare;
+    std::shared_ptr<ShareView> _shareView;
 };

@@ -5,6 +5,7 @@
 #include "StringCategories.h"
 #include "TipPresenter.h"
 #include "ZQAppState.h"
+#include "net/ZQNetWorkRequest.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -439,12 +441,22 @@ void Tool::countPlusPlus(const std::string& op)
     if (op == "+")
         ++state.nGoHomeCount;
     else if (op == "-")
-        --state.nGoHomeCount;
+        // Never below 0: a screen that left the stack after home reset the count.
+        state.nGoHomeCount = std::max(0L, long(state.nGoHomeCount) - 1);
     else if (op == "0")
         state.nGoHomeCount = 0;
 }
 
 long Tool::getViewCount() { return ZQAppState::shared().nGoHomeCount; }
+
+bool Tool::hasLeftNavigationStack(const ViewController& screen)
+{
+    const auto nav = screen.navigationController();
+    if (!nav)
+        return true;
+    const auto& stack = nav->viewControllers();
+    return std::none_of(stack.begin(), stack.end(), [&screen](const auto& vc) { return vc.get() == &screen; });
+}
 
 void Tool::removeAllStillsAndContent()
 {
@@ -496,7 +508,8 @@ std::string Tool::getArticleDetailUrl(const std::string& url, long long /*articl
 {
     using NSStringURLEncoding::URLEncodedString;
     if (isClient) {
-        std::string credential = Config::getUserCredential().value_or("");
+        // The credential travels only to our own hosts.
+        std::string credential = isOwnHost(url) ? Config::getUserCredential().value_or("") : std::string();
         return url + "&isclient=1&c=" + URLEncodedString(credential) + "&actionSource=" + URLEncodedString(sourceName)
             + "&actionId=" + std::to_string(actionId);
     }
@@ -508,6 +521,25 @@ std::string Tool::webDomain()
 {
     const char* v = std::getenv("ZENTIQ_WEB_DOMAIN");
     return (v && *v) ? std::string(v) : std::string("127.0.0.1");
+}
+
+bool Tool::isOwnHost(const std::string& url)
+{
+    const QUrl parsed(QString::fromStdString(url));
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != "http" && scheme != "https"))
+        return false;
+    const QString host = parsed.host().toLower();
+    if (host.isEmpty())
+        return false;
+    auto hostOf = [](const std::string& address) { return QUrl(QString::fromStdString(address)).host().toLower(); };
+    if (host == hostOf(ZQServer::contentBase()) || host == hostOf(ZQServer::ticketBase()))
+        return true;
+    if (host == QString::fromStdString(webDomain()).toLower())
+        return true;
+    if (auto base = Config::getBaseUrl(); base && !base->empty())
+        return host == hostOf(*base);
+    return false;
 }
 
 bool Tool::isQRCodeCorrect(const std::string& text)

@@ -78,6 +78,9 @@ public:
     static std::shared_ptr<ViewController> getLastViewController(const std::shared_ptr<NavigationController>& nav);
     static void countPlusPlus(const std::string& op); // "+", "-" or "0"
     static long getViewCount();
+    // Whether a screen is no longer on its navigation stack (popped, by a button or by the
+    // swipe-back): the counted screens take their "+" back then.
+    static bool hasLeftNavigationStack(const ViewController& screen);
     static void removeAllStillsAndContent();
 
     // ---- Scrambling, signing and codes. ----
@@ -94,6 +97,10 @@ public:
     // The product's web domain that cinema QR codes point at (ZENTIQ_WEB_DOMAIN, default the
     // dev server's host).
     static std::string webDomain();
+    // Whether an address is one of our own: http(s) on the content host, the ticketing host, the
+    // host of the stored web base (the system configuration's "h5BaseHost") or the web domain.
+    // In-page commands act only from these, and only these get the sign-in credential.
+    static bool isOwnHost(const std::string& url);
     static void saveCinemaIdForNoLogin(const Json& cinemaIds, const std::string& type = {});
     static Number getNotifyId(const Json& localNotifyId, const Json& cinemaId);
     // The local id of a server notice: its digits followed by the cinema id's.

@@ -5,7 +5,6 @@
 #include "platform/foundation/AppKeys.h"
 #include "platform/foundation/Device.h"
 
-#include <QUrl>
 #include <cstdlib>
 
 namespace ZQServer {
@@ -20,23 +19,6 @@ std::string hostFrom(const char* variable)
 
 std::string ticketBase() { return "http://" + hostFrom("ZENTIQ_TICKET_HOST") + ":10080/api"; }
 std::string contentBase() { return "http://" + hostFrom("ZENTIQ_CONTENT_HOST") + ":10080"; }
-
-bool isOwnPage(const std::string& url)
-{
-    const QUrl parsed(QString::fromStdString(url));
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != "http" && scheme != "https"))
-        return false;
-    const QString host = parsed.host().toLower();
-    if (host.isEmpty())
-        return false;
-    auto same = [&host](const std::string& other) { return !other.empty() && host == QString::fromStdString(other).toLower(); };
-    if (same(hostFrom("ZENTIQ_CONTENT_HOST")) || same(hostFrom("ZENTIQ_TICKET_HOST")))
-        return true;
-    if (auto base = Config::getBaseUrl(); base && !base->empty())
-        return same(QUrl(QString::fromStdString(*base)).host().toStdString());
-    return false;
-}
 
 } // namespace ZQServer
 

@@ -14,9 +14,6 @@ std::string ticketBase();   // "http://<host>:10080/api"
 std::string contentBase();  // "http://<host>:10080"
 inline std::string ticketUrl(const std::string& path) { return ticketBase() + path; }
 inline std::string contentUrl(const std::string& path) { return contentBase() + path; }
-// Whether a page address is one of our own: http(s) on the content host, the ticketing host or
-// the host of the stored web base (Config::getBaseUrl). In-page commands act only from these.
-bool isOwnPage(const std::string& url);
 } // namespace ZQServer
 
 // The request header "h": eight texts, built afresh for every request.

@@ -8,6 +8,7 @@
 #include "account/UserProfileView.h"
 #include "account/UserSettingsViewController.h"
 #include "cardpack/UserCardViewController.h"
+#include "content/FeedScreens.h"
 #include "account/ChangeMobileViewController.h"
 #include "account/ChangePwdViewController.h"
 #include "cinema/HomeLinks.h"
@@ -77,6 +78,12 @@ TEST_F(PersonalCentre, ThePanelShowsTheProfileAndPushesByTag)
                 EXPECT_EQ(mine->pushType(), 1);
             } else if (std::dynamic_pointer_cast<UserSettingsViewController>(screen))
                 opened = "UserSettingsViewController";
+            else if (std::dynamic_pointer_cast<MovieDynamicsViewController>(screen))
+                opened = "MovieDynamicsViewController";
+            else if (std::dynamic_pointer_cast<ActivityDynamicsViewController>(screen))
+                opened = "ActivityDynamicsViewController";
+            else if (std::dynamic_pointer_cast<FriendDynamicsViewController>(screen))
+                opened = "FriendDynamicsViewController";
             else
                 opened = "?";
         } else if (!HomeLinks::calls().empty()) {

@@ -55,7 +55,7 @@ TEST_F(FilmRoad, FromTheCarouselToTheFilmPageAndItsShowtimes)
     must({ { "wait", 1.5 } });
     seen = texts();
     EXPECT_TRUE(contains(seen, "购")) << seen;
-    EXPECT_TRUE(contains(seen, "已经全部加载完毕") || contains(seen, "上拉加载更多")) << seen;
+    EXPECT_TRUE(contains(seen, "发布了文章")) << seen; // the film's article rows
 
     // Pulled back past its top, the list gives the screen back; the page's buy button.
     must({ { "drag", { 187, 200, 187, 420, 0.4 } } });

@@ -62,8 +62,8 @@ TEST(ToolAddresses, ArticlePage)
 {
     Config::saveUserCredential("a b&c");
     Config::setUserId(4294967297LL);
-    EXPECT_EQ(Tool::getArticleDetailUrl("http://c/art?id=9", 9, true, "topic", 3),
-              "http://c/art?id=9&isclient=1&c=a%20b%26c&actionSource=topic&actionId=3");
+    EXPECT_EQ(Tool::getArticleDetailUrl("http://127.0.0.1/art?id=9", 9, true, "topic", 3),
+              "http://127.0.0.1/art?id=9&isclient=1&c=a%20b%26c&actionSource=topic&actionId=3");
     EXPECT_EQ(Tool::getArticleDetailUrl("http://c/art?id=9", 9, false, "movie", 0),
               "http://c/art?id=9&isclient=0&user_id=4294967297&actionSource=movie&actionId=0");
     Config::delUser();

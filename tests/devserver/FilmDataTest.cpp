@@ -36,7 +36,7 @@ TEST(DevServerFilms, ArticlesOfAFilmPageAndViewersOutnumberTheStrip)
     };
     Json first = page(1, 1), second = page(1, 2);
     EXPECT_EQ(first.value("total_page", 0), 2);
-    EXPECT_EQ(first["content_list"].size() + second["content_list"].size(), 12u);
+    EXPECT_EQ(first["content_list"].size() + second["content_list"].size(), 13u);
     EXPECT_TRUE(page(12, 1)["content_list"].empty());
 
     Json viewers = c.post("/content/viewer/list", { { "id", "1" }, { "page_no", "1" }, { "content_type", "movie" }, { "width", 750 } });

@@ -291,7 +291,7 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
     EXPECT_EQ(mapped<RequestResult>(renewed), "");
     EXPECT_EQ(renewed.value("credential", "").size(), 32u);
     c.credential = renewed.value("credential", "");
-    run(editor, { "/content/article/remove", { { "article_id", "511" } }, has({}) });
+    run(editor, { "/content/article/remove", { { "article_id", "515" } }, has({}) }); // no topic features it
     run(editor, { "/content/comment/remove", { { "comment_id", "7005" } }, has({}) });
     Json nonce = c.post("/account/passwd/require");
     std::string key = nonce["b"].value("nonce", "");

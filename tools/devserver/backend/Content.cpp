@@ -425,6 +425,11 @@ Reply Backend::Impl::articleRemove(Ctx& c)
         return cFail(c, 404, "文章不存在或已删除");
     if (a->second.value("authorId", 0) != c.user->id)
         return cFail(c, 400, "只能删除自己的文章");
+    // An article a topic issue features stays.
+    for (const auto& t : topics)
+        for (const auto& featured : t.value("articles", Json::array()))
+            if (featured.is_number_integer() && featured.get<int>() == a->first)
+                return cFail(c, 445, "该文章不能被删除");
     a->second["removed"] = true;
     return cOk(c, { { "article_id", a->first } });
 }

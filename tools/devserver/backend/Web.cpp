@@ -245,12 +245,15 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
 
 // ---- web pages -----------------------------------------------------------------------------
 
-static std::string page(const std::string& title, const std::string& body)
+// `reading`: dark text on white, for article pages the app shows on a white page.
+static std::string page(const std::string& title, const std::string& body, bool reading = false)
 {
+    const std::string colours = reading ? "background:#fff;color:#222" : "background:#1a1d24;color:#eee";
     return "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>" + htmlEscape(title) + "</title>"
-           "<style>body{font-family:sans-serif;margin:0;padding:16px;background:#1a1d24;color:#eee;line-height:1.6}"
-           "a{color:#93d629}img{max-width:100%;display:block;margin:8px 0}.aside{color:#aaa;font-size:13px}"
+           "<style>body{font-family:sans-serif;margin:0;padding:16px;" + colours + ";line-height:1.6}"
+           "a{color:" + (reading ? "#4a8a0e" : "#93d629") + "}img{max-width:100%;display:block;margin:8px 0}"
+           ".aside{color:" + (reading ? "#777" : "#aaa") + ";font-size:13px}"
            ".links a{display:block;margin:6px 0}</style></head><body>" + body + "</body></html>";
 }
 
@@ -306,6 +309,18 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
         std::string html = "<h1>" + htmlEscape(m.value("title", "")) + "</h1><p class=\"aside\"><a href=\"art://"
                            + std::to_string(a->second.value("authorId", 0)) + "\">"
                            + htmlEscape(m["published_by"].value("nickname", "")) + "</a> · " + m.value("published_at", "") + "</p>";
+        // A further article under the byline, linked the way editors link them: its id, the source and the action.
+        auto next = std::next(a);
+        while (next != articles.end() && next->second.value("removed", false))
+            ++next;
+        if (next == articles.end())
+            next = articles.begin();
+        if (next != a && !next->second.value("removed", false)) {
+            const std::string nid = std::to_string(next->first);
+            html += "<p><a href=\"{web}web/article/" + nid + ".html?id=" + nid + "&amp;article_id=" + nid
+                    + "&amp;actionSource=topic&amp;actionId=0\">延伸阅读：" + htmlEscape(next->second.value("title", ""))
+                    + "</a></p>";
+        }
         int pid = 0;
         for (const auto& para : a->second.value("paragraphs", Json::array())) {
             ++pid;
@@ -322,7 +337,7 @@ Reply Backend::Impl::webPage(const Request& req, const std::string& base)
         html += "<p class=\"links\"><a href=\"" + htmlEscape(shareLink(m.value("title", ""), m.value("abstract", ""), link,
                                                                          pictureUrl("poster", std::to_string(a->second.value("movieId", 1)))))
                 + "\">分享到微信</a><a href=\"zentiqjump://mainview\">回到首页</a></p>";
-        return htmlReply(page(m.value("title", "文章"), html));
+        return htmlReply(page(m.value("title", "文章"), html, true));
     }
     if (p.rfind("/web/activity/", 0) == 0) {
         int id = idAfter("/web/activity/");
