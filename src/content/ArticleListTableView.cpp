@@ -418,7 +418,7 @@ void ArticleListTableView::touchUpComment(const std::shared_ptr<View>& sender)
     if (!article)
         return;
     events("comment");
-    HomeLinks::pending("CommentViewController::setArticleId", { { "articleId", article->articleId }, { "animated", true } });
+    articlerows::pushComments(_navigation.lock(), article->articleId);
 }
 
 // ---- Scrolling ----

@@ -1,9 +1,11 @@
 #include "ArticleRows.h"
 
+#include "CommentViewController.h"
 #include "ZQJsonAnalytical.h"
 #include "core/Config.h"
 #include "net/ZQClient.h"
 #include "net/ZQNetWorkRequest.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/foundation/Log.h"
 
 namespace articlerows {
@@ -138,6 +140,15 @@ void removeArticle(std::int64_t articleId, std::function<void(long status)> done
                 done(long(zqclient::contentHead(reply).status));
         },
         nullptr);
+}
+
+void pushComments(const std::shared_ptr<NavigationController>& navigation, std::int64_t articleId)
+{
+    if (!navigation)
+        return;
+    auto page = CommentViewController::create();
+    page->setArticleId(articleId);
+    navigation->pushViewController(page, true);
 }
 
 std::optional<Json> countChange(const Notification& notification)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class NavigationController;
+
 namespace articlerows {
 
 // The lines a list decides for itself.
@@ -48,6 +50,9 @@ void removeArticle(std::int64_t articleId, std::function<void(long status)> done
 // row with that id takes the change unless it already shows it. False when no row matches.
 // The "articleId" and change a count notification carries (as its object or its user info).
 std::optional<Json> countChange(const Notification& notification);
+
+// The article's comment page, pushed on the given stack.
+void pushComments(const std::shared_ptr<NavigationController>& navigation, std::int64_t articleId);
 
 bool applyLikeChange(const std::vector<std::shared_ptr<ArticleInfo>>& rows, const Notification& notification);
 

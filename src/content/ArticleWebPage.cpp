@@ -6,6 +6,7 @@
 #include "ZQJsonAnalytical.h"
 #include "ExView/HudOverlayView.h"
 #include "account/UserHomeViewController.h"
+#include "ArticleRows.h"
 #include "cinema/HomeLinks.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -172,7 +173,7 @@ void ArticleWebPage::goLogin(bool withBack)
 
 void ArticleWebPage::pushComments(std::int64_t articleId)
 {
-    HomeLinks::pending("CommentViewController::setArticleId", { { "articleId", articleId }, { "animated", true } });
+    articlerows::pushComments(navigationController(), articleId);
 }
 
 void ArticleWebPage::onButtonComment()

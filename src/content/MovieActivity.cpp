@@ -359,7 +359,7 @@ void MovieActivity::touchUpComment(const std::shared_ptr<View>& sender)
     if (!article)
         return;
     Analytics::event("contentEvent17");
-    HomeLinks::pending("CommentViewController::setArticleId", { { "articleId", article->articleId }, { "animated", true } });
+    articlerows::pushComments(_navigation.lock(), article->articleId);
 }
 
 void MovieActivity::scrollViewWillBeginDragging(ScrollView& scrollView)

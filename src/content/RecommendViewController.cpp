@@ -2,7 +2,6 @@
 #include "account/UserHomeViewController.h"
 
 #include "ArticleRows.h"
-#include "CommentViewController.h"
 #include "OldRecommendViewController.h"
 #include "RecommendShare.h"
 #include "ZQJsonAnalytical.h"
@@ -708,10 +707,7 @@ void RecommendViewController::touchUpComment(const std::shared_ptr<View>& sender
     if (!article)
         return;
     Analytics::event("everyDayEvent14");
-    auto page = CommentViewController::create();
-    page->setArticleId(article->articleId);
-    if (auto nav = hostNavigation())
-        nav->pushViewController(page, true);
+    articlerows::pushComments(hostNavigation(), article->articleId);
 }
 
 void RecommendViewController::touchUpShare(const std::shared_ptr<View>& sender)

@@ -136,9 +136,12 @@ TEST_F(ArticlePage, GuestsAreSentToSignInWithABackButtonAndTheLeftSwipeStillOpen
         settle(0.5);
     }
     EXPECT_EQ(sent(kLike), 0u);
-    EXPECT_EQ(pendingCalls("CommentViewController::setArticleId"), 0u);
+    EXPECT_FALSE(commentsOnTop());
     page->swipedLeft();
-    EXPECT_EQ(pendingCalls("CommentViewController::setArticleId"), 1u);
+    settle(0.5);
+    auto comments = commentsOnTop();
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->articleId(), page->itemContent()->articleId);
 }
 
 TEST_F(ArticlePage, ShareHandsThePageWithTheUserIdToThePanel)
@@ -297,7 +300,12 @@ TEST_F(ArticlePage, TheLinkedPageAsksForItsRecordAndThenShowsTheBar)
     nav()->popViewController(false);
     settle(0.5);
     ASSERT_TRUE(zqtest::tap(page->commentButton()));
-    EXPECT_EQ(pendingCalls("CommentViewController::setArticleId"), 1u);
+    settle(0.5);
+    auto comments = commentsOnTop();
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->articleId(), page->itemContent()->articleId);
+    nav()->popViewController(false);
+    settle(0.5);
     ASSERT_TRUE(zqtest::tap(page->shareButton()));
     settle(0.5);
     EXPECT_EQ(ShareView::getShareInstance()->superview(), page->view());
@@ -324,7 +332,7 @@ TEST_F(ArticlePage, ALinkedPageWithoutItsRecordStaysWithoutABar)
         EXPECT_EQ(bodies("/content/article").back(), (Json { { "article_id", "" }, { "source", "" }, { "action_id", 0 } }));
         EXPECT_FALSE(page->bar());
         page->swipedLeft();
-        EXPECT_EQ(pendingCalls("CommentViewController::setArticleId"), 0u) << "no article 0";
+        EXPECT_FALSE(commentsOnTop()) << "no article 0";
         app.advance(2.1);
         EXPECT_FALSE(shows(c.tip));
         nav()->popToRootViewController(false);

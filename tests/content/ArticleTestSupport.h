@@ -6,6 +6,7 @@
 #include "account/LoginViewController.h"
 #include "cinema/HomeLinks.h"
 #include "cinema/MainViewController.h"
+#include "content/CommentViewController.h"
 #include "content/ContentViewController.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -106,6 +107,11 @@ protected:
     std::shared_ptr<LoginViewController> loginOnTop() const
     {
         return std::dynamic_pointer_cast<LoginViewController>(top());
+    }
+    // The comment page on top of the stack, if the last tap opened one.
+    std::shared_ptr<CommentViewController> commentsOnTop() const
+    {
+        return std::dynamic_pointer_cast<CommentViewController>(top());
     }
     size_t pendingCalls(const std::string& name) const
     {
