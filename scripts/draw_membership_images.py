@@ -29,7 +29,7 @@ def small_pictures():
     arc = (f'<path d="M{C:.1f} {C - r:.1f} A{r} {r} 0 0 1 {C + r * math.sin(0.5):.1f} {C - r * math.cos(0.5):.1f}" '
            f'fill="none" stroke="{GREEN}" stroke-width="6" stroke-linecap="round"/>')
     svg("image_growthProcess", SIDE, SIDE,
-        f'<circle cx="{C}" cy="{C}" r="{r}" fill="none" stroke="white" stroke-opacity="0.35" stroke-width="4"/>'
+        f'<circle cx="{C}" cy="{C}" r="{r}" fill="none" stroke="#9AA0B4" stroke-opacity="0.5" stroke-width="4"/>'
         f'{arc}<circle cx="{C}" cy="{C - r}" r="9" fill="white" stroke="{GREEN}" stroke-width="4"/>')
     svg("image_tip", 10, 10, '<circle cx="5" cy="5" r="4.5" fill="#F23B2F"/>')
     svg("image_icon3", 27, 27,
