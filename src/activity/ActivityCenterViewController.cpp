@@ -8,6 +8,7 @@
 #include "cinema/NoticeTargets.h"
 #include "core/Config.h"
 #include "core/Tool.h"
+#include "order/PurchaseSucceededVC.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
@@ -439,12 +440,9 @@ void ActivityCenterViewController::receiveActivity(const std::shared_ptr<Activit
             HudOverlayView::hideAlertFromView(self, true);
             if (auto card = self->cardOf(activityModel))
                 card->refreshData(0);
-            // The award popup comes with the purchase screens.
-            Json titles = Json::array();
-            for (const auto& g : grants)
-                if (g && g->activity)
-                    titles.push_back(g->activity->activityTitle.value_or(""));
-            HomeLinks::pending("PurchaseSucceededVC", { { "isFromView", "receive" }, { "activityGrantList", titles } });
+            auto awards = std::make_shared<ActivityAwardModel>();
+            awards->activityGrantList = std::move(grants);
+            PurchaseSucceededVC::slideIn(self, self->_navgation.lock(), awards);
         },
         [weak](const Error& e) {
             if (auto self = weak.lock())

@@ -5,6 +5,8 @@
 #include "ExView/HudOverlayView.h"
 #include "core/Tool.h"
 #include "net/ErrorCodeTip.h"
+#include "order/PayViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -272,11 +274,17 @@ void CardDetailView::buyPayOrder()
         RunLoop::main().after(2, [me] { me->overTimeTip(); });
         return;
     }
-    const std::string orderId = _orderModel ? _orderModel->orderId.value_or("") : std::string();
-    const char* viewName = _isFromChooseSeat ? "ChooseSeatView" : "CardDetailView";
-    // The payment page and the order draft come with the payment and seat-choice screens.
-    Log::line(std::string("CardDetailView: continue paying order ") + orderId + " (" + amount + " fen) on the payment page, origin "
-              + viewName + (navigationController() ? "" : ", no navigation controller"));
+    auto draft = BuildOrderModel::create();
+    draft->strTotalPrice = amount;
+    draft->strAllPrice = amount;
+    const auto& tickets = _orderModel ? _orderModel->onlineTickets : nullptr;
+    draft->strCinema = tickets && tickets->cinema ? tickets->cinema->cinemaName.value_or("") : std::string();
+    auto pay = PayViewController::create();
+    pay->set_orderId(_orderModel ? _orderModel->orderId.value_or("") : std::string());
+    pay->set_orderModel(draft);
+    pay->set_viewName(std::string(_isFromChooseSeat ? "ChooseSeatView" : "CardDetailView"));
+    if (auto nav = navigationController())
+        nav->pushViewController(pay, true);
 }
 
 // ---- Cancel --------------------------------------------------------------------------------

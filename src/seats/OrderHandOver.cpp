@@ -1,7 +1,7 @@
 #include "seats/OrderHandOver.h"
 
-#include "cinema/HomeLinks.h"
 #include "order/BuildOrderViewController.h"
+#include "order/PayViewController.h"
 #include "platform/ui/NavigationController.h"
 
 void OrderHandOver::pushBuildOrder(const std::shared_ptr<NavigationController>& nav, const OrderHandOver& v)
@@ -23,7 +23,10 @@ void OrderHandOver::pushBuildOrder(const std::shared_ptr<NavigationController>& 
         nav->pushViewController(screen, true);
 }
 
-void OrderHandOver::pushPay(const std::shared_ptr<NavigationController>&, const std::string& orderId)
+void OrderHandOver::pushPay(const std::shared_ptr<NavigationController>& nav, const std::string& orderId)
 {
-    HomeLinks::pending("PayViewController", { { "orderId", orderId }, { "animated", true } });
+    auto pay = PayViewController::create();
+    pay->set_orderId(orderId);
+    if (nav)
+        nav->pushViewController(pay, true);
 }

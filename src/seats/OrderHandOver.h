@@ -1,7 +1,6 @@
 #pragma once
 // What the seat page and the concession page hand to order confirmation, and the seat page's
-// hand-over to the payment page. The payment page is not in the app yet: that hand-over is
-// logged and recorded (HomeLinks) with what it carries, and the seat page stays as it is.
+// hand-over to the payment page.
 #include "models/GoodsModels.h"
 #include "models/SeatModels.h"
 #include "order/BuildOrderModel.h"
@@ -28,6 +27,6 @@ struct OrderHandOver {
 
     // Order confirmation ("BuildOrderViewController") with these values, animated.
     static void pushBuildOrder(const std::shared_ptr<NavigationController>& nav, const OrderHandOver& values);
-    // The payment page ("PayViewController") for an unpaid order.
+    // The payment page for an unpaid order, given only its id, animated.
     static void pushPay(const std::shared_ptr<NavigationController>& nav, const std::string& orderId);
 };

@@ -5,6 +5,7 @@
 #include "activity/ActivityCenterWebViewController.h"
 #include "activity/ActivityRules.h"
 #include "cardpack/UserCardViewController.h"
+#include "order/PurchaseSucceededVC.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -73,6 +74,15 @@ protected:
 };
 
 } // namespace
+
+// The award pop-up the centre slid onto itself, if any.
+std::shared_ptr<PurchaseSucceededVC> awardPopup(const std::shared_ptr<View>& centre)
+{
+    for (const auto& v : centre->subviews())
+        if (auto popup = std::dynamic_pointer_cast<PurchaseSucceededVC>(v))
+            return popup;
+    return nullptr;
+}
 
 TEST_F(Centre, ShowsTheActivitiesAsAStackOrThePictureOfNone)
 {
@@ -210,8 +220,11 @@ TEST_F(Centre, MainButtonDecisions)
         std::string opened;
         if (std::find(names.begin(), names.end(), "LoginViewController") != names.end())
             opened = "login";
-        else if (std::find(names.begin(), names.end(), "PurchaseSucceededVC") != names.end())
+        else if (auto award = awardPopup(overlay)) {
             opened = "award";
+            EXPECT_EQ(award->_labelTitle->text(), "领取成功!");
+            EXPECT_EQ(award->awardModel()->activityGrantList.size(), c.reply["activityGrantList"].size());
+        }
         else if (auto page = std::dynamic_pointer_cast<ActivityCenterWebViewController>(top())) {
             opened = "page";
             EXPECT_EQ(page->shareUrlStr(), json::string(c.activity, "buttonLink"));

@@ -4,6 +4,8 @@
 #include "CardPackTestSupport.h"
 #include "ExView/HudOverlayView.h"
 #include "cardpack/CardDetailView.h"
+#include "order/PayViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
@@ -48,9 +50,10 @@ protected:
         ScreenTest::TearDown();
     }
 
-    std::shared_ptr<CardDetailView> show(int type, const std::shared_ptr<OrderInfoModel>& o, bool fromSeat = false)
+    std::shared_ptr<CardDetailView> show(int type, const std::shared_ptr<OrderInfoModel>& o, bool fromSeat = false,
+                                         const std::shared_ptr<NavigationController>& nav = nullptr)
     {
-        auto popup = CardDetailView::create(Screen::main().bounds(), nullptr, type, o);
+        auto popup = CardDetailView::create(Screen::main().bounds(), nav, type, o);
         if (fromSeat) {
             popup->setIsFromChooseSeat(true);
             popup->setCardDetailDelegate(seatPage);
@@ -158,13 +161,17 @@ TEST_F(CardDetailPopup, ContinueBuyingReadsTheOrderAgainFirst)
         { "payable", { { "respStatus", 1 }, { "orderStatus", 10 } }, now + 600000, false, nullptr, false, 0, "CardDetailView" },
         { "payable, from the seat page", { { "respStatus", 1 }, { "orderStatus", 10 } }, now + 600000, true, nullptr, false, 0, "ChooseSeatView" },
     };
+    // The pop-up over a stack's screen, as the card pack and the seat page hold it.
+    auto nav = NavigationController::create(root);
+    window->setRootViewController(nav);
+    zqtest::advance(0.5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tips->shown.clear();
         log.clear();
         seatPage->calls.clear();
         app.transport->on(kInfoPath, c.fresh);
-        auto p = show(4, order({ { "orderStatus", 10 }, { "payEndTime", c.payEnd } }), c.fromSeat);
+        auto p = show(4, order({ { "orderStatus", 10 }, { "payEndTime", c.payEnd } }), c.fromSeat, nav);
         Posted posted;
         app.transport->clearRequests();
         ASSERT_TRUE(zqtest::tap(p->buyButton()));
@@ -181,11 +188,15 @@ TEST_F(CardDetailPopup, ContinueBuyingReadsTheOrderAgainFirst)
         EXPECT_EQ(shown(p), !c.closes);
         EXPECT_EQ(posted.count("notifition_refreshCancelOrder"), c.refreshes);
         EXPECT_EQ(!seatPage->calls.empty(), c.fromSeat && c.closes);
-        if (c.origin) {
-            EXPECT_TRUE(logged(std::string("origin ") + c.origin)) << testing::PrintToString(log);
-            EXPECT_TRUE(logged("(9800.00 fen)"));
-        } else {
-            EXPECT_FALSE(logged("continue paying"));
+        auto pay = std::dynamic_pointer_cast<PayViewController>(nav->topViewController());
+        EXPECT_EQ(bool(pay), c.origin != nullptr);
+        if (c.origin && pay) {
+            EXPECT_EQ(pay->viewName(), std::optional<std::string>(c.origin));
+            EXPECT_EQ(pay->orderId(), "ZQTKT000123456789");
+            EXPECT_EQ(pay->orderModel()->strAllPrice, "9800.00");
+            EXPECT_EQ(pay->orderModel()->strTotalPrice, "9800.00");
+            nav->popToRootViewController(false);
+            zqtest::advance(0.5);
         }
         p->onButtonClose();
     }

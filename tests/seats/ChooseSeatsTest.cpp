@@ -2,6 +2,7 @@
 // order's pop-up and the rebuild after it released seats, taps with the chosen-seat strip and
 // the price line, and "下一步" into the concession page or order confirmation.
 #include "SeatScreenTest.h"
+#include "order/PayViewController.h"
 
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -216,8 +217,10 @@ TEST_F(ChooseSeats, AnUnpaidOrderOfTheShowtimeOpensItsPopUpOrItsFailure)
             EXPECT_EQ(popup->superview(), screen->view());
             // Continuing to pay goes to the payment page with this order.
             NotificationCenter::defaultCenter().post("notifition_continuePay");
-            auto pay = pending("PayViewController");
-            EXPECT_EQ(std::count_if(pay.begin(), pay.end(), [&](const Json& a) { return a["orderId"] == orderId; }), 1);
+            auto pay = std::dynamic_pointer_cast<PayViewController>(app.navigation()->topViewController());
+            ASSERT_TRUE(pay);
+            EXPECT_EQ(pay->orderId(), orderId);
+            EXPECT_FALSE(pay->viewName());
         }
         app.navigation()->popToRootViewController(false);
         app.advance(1);

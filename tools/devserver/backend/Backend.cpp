@@ -560,7 +560,7 @@ void Backend::Impl::expireOrders()
 {
     std::int64_t t = now();
     for (auto& [id, o] : orders) {
-        if (o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled && o.payEndTime < t) {
+        if (o.orderStatus == 10 && o.payStatus == 0 && !o.paymentArrived && !o.cancelled && o.payEndTime < t) {
             o.orderStatus = 100;
             releaseOrder(o);
             log("order " + id + " timed out; seats released");

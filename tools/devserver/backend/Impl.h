@@ -136,6 +136,14 @@ struct Order {
     bool deleted = false;
     int payPolls = 0;
     Json awards;                   // granted on payment
+    // Payment test switches ("/dev/nextOrder"): the payment counts after this many status
+    // polls once it arrived; the tickets come this many polls after payment, issued (30) or
+    // failed (40, 100, 110: the money goes back, the order is under refund); no awards.
+    int payAfterPolls = 0;
+    int issueAfterPolls = 0;
+    int issueStatus = 30;
+    bool withAwards = true;
+    bool paymentArrived = false;
 };
 
 struct Grant {                     // an upload grant of one picture
@@ -208,6 +216,7 @@ struct Backend::Impl {
     std::map<std::string, FaultRule> faults;
     std::string offeredVersion;
     bool offeredForced = false;
+    Json nextOrderPayment = Json::object();                                   // switches for the next order
     std::map<std::string, std::string> pictureCache;
 
     using Handler = Reply (Impl::*)(Ctx&);
@@ -273,6 +282,9 @@ struct Backend::Impl {
     Json topicModel(const Json& t, const User* viewer, bool full) const;
     bool userLikes(const User* u, const std::string& type, std::int64_t id) const;
     void completePayment(Order& o);
+    void issueOrder(Order& o);
+    void applyPaymentSwitches(Order& o);
+    void advancePayment(Order& o); // one status poll of a paid or paying order
     void releaseOrder(Order& o);
     void grantCoupon(User& u, int typeId, int cinemaId, int days);
     void grantRedPacket(User& u, int typeId, int count, int days);

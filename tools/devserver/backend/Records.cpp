@@ -576,13 +576,48 @@ void Backend::Impl::releaseOrder(Order& o)
         }
 }
 
+void Backend::Impl::applyPaymentSwitches(Order& o)
+{
+    const Json& sw = nextOrderPayment;
+    o.payAfterPolls = sw.value("payAfterPolls", 0);
+    o.issueAfterPolls = sw.value("issueAfterPolls", 0);
+    o.issueStatus = sw.value("issue", 30);
+    o.withAwards = sw.value("awards", true);
+    nextOrderPayment = Json::object();
+}
+
 void Backend::Impl::completePayment(Order& o)
 {
-    std::int64_t t = now();
     o.payStatus = 1;
+    o.payTime = now();
+    o.paymentArrived = true;
+    if (o.issueAfterPolls > 0)
+        return; // paid, the tickets still to come
+    issueOrder(o);
+}
+
+void Backend::Impl::advancePayment(Order& o)
+{
+    if (o.paymentArrived && o.payStatus == 0 && --o.payAfterPolls <= 0)
+        completePayment(o);
+    else if (o.payStatus == 1 && o.orderStatus == 10 && --o.issueAfterPolls <= 0)
+        issueOrder(o);
+}
+
+void Backend::Impl::issueOrder(Order& o)
+{
+    std::int64_t t = now();
+    if (o.issueStatus != 30) {
+        // The cinema could not issue: the money goes back.
+        o.orderStatus = o.issueStatus;
+        o.subOrderStatus = o.issueStatus;
+        o.refundStatus = 1;
+        releaseOrder(o);
+        log("order " + o.id + " failed at the cinema (" + std::to_string(o.issueStatus) + "); refund under way");
+        return;
+    }
     o.orderStatus = 30;
     o.subOrderStatus = 30;
-    o.payTime = t;
     User* u = userById(o.userId);
     if (o.kind == 1) {
         o.ticketKey = "取票码:" + std::to_string(10000000 + (t / 1000 + nextId * 7919) % 90000000)
@@ -613,7 +648,7 @@ void Backend::Impl::completePayment(Order& o)
             grantCoupon(*u, growth.value("giftCouponTypeId", 13), o.cinemaId, 30);
         }
         const Json& award = filesCommerce.value("purchaseAward", Json::object());
-        for (const auto& g : award.value("grants", Json::array())) {
+        for (const auto& g : o.withAwards ? award.value("grants", Json::array()) : Json::array()) {
             if (g.contains("redPacketTypeId")) {
                 grantRedPacket(*u, g.value("redPacketTypeId", 0), g.value("count", 1), 30);
                 grantList.push_back({ { "name", rpTypes[g.value("redPacketTypeId", 0)].value("redPacketName", "") },
@@ -668,10 +703,15 @@ bool Backend::Impl::markPaidLocked(const std::string& id)
     if (it == orders.end())
         return false;
     Order& o = it->second;
-    if (o.payStatus == 1)
+    if (o.payStatus == 1 || o.paymentArrived)
         return true;
     if (o.cancelled || o.orderStatus != 10)
         return false;
+    o.paymentArrived = true;
+    if (o.payAfterPolls > 0) {
+        log("payment arrived for order " + o.id + "; it counts after " + std::to_string(o.payAfterPolls) + " status polls");
+        return true;
+    }
     completePayment(o);
     log("payment arrived for order " + o.id);
     return true;

@@ -41,6 +41,7 @@ void Backend::Impl::seed()
     filesConfig = readJson(opt.dataDir, "config.json", logFn);
 
     seededAt = now();
+    nextOrderPayment = Json::object();
     today0 = localMidnight(seededAt);
     nextId = 1;
     cinemas.clear(); films.clear(); layouts.clear(); showtimes.clear(); cards.clear(); cardItems.clear();

@@ -363,6 +363,7 @@ Reply Backend::Impl::orderCreate(Ctx& c)
         o.goodsOrders.push_back(go.id);
         goodsOrders[go.id] = go;
     }
+    applyPaymentSwitches(o);
     orders[o.id] = o;
     log("order " + o.id + " created, seats locked for 15 minutes");
     return tOk(c, { { "orderId", o.id }, { "subOrderId", o.subId }, { "orderStatus", 10 } });
@@ -382,8 +383,10 @@ Reply Backend::Impl::orderStatus(Ctx& c)
     if (!o)
         return tFail(c, -21, "订单不存在");
     // An order that needs no payment completes as soon as it is verified.
-    if (o->orderStatus == 10 && o->payStatus == 0 && o->totalPrice == 0 && !o->cancelled)
-        completePayment(*o);
+    if (o->orderStatus == 10 && o->payStatus == 0 && o->totalPrice == 0 && !o->cancelled && !o->paymentArrived)
+        markPaidLocked(o->id);
+    else
+        advancePayment(*o);
     return tOk(c, { { "orderId", o->id }, { "orderStatus", o->orderStatus }, { "payStatus", o->payStatus } });
 }
 
@@ -436,7 +439,7 @@ Reply Backend::Impl::orderCancel(Ctx& c)
     Order* o = ownOrder(orders, text(c.b, "orderId"), *c.user);
     if (!o || o->cancelled)
         return tFail(c, -21, "订单不存在");
-    if (o->payStatus == 1)
+    if (o->payStatus == 1 || o->paymentArrived)
         return tFail(c, -22, "订单已支付，不能取消");
     o->cancelled = true;
     o->orderStatus = 100;
@@ -509,6 +512,7 @@ Reply Backend::Impl::orderCreateCard(Ctx& c)
     o.totalPrice = std::max(0, price - worth[3]);
     o.notDiscountTotalPrice = it.value("price", 0);
     o.discountPrice = o.notDiscountTotalPrice - o.totalPrice;
+    applyPaymentSwitches(o);
     orders[o.id] = o;
     return tOk(c, { { "orderId", o.id }, { "subCinemaCardOrderId", o.subId } });
 }
@@ -696,7 +700,7 @@ static std::optional<Reply> payableCheck(Backend::Impl& d, Ctx& c, Order* o)
 {
     if (!o)
         return d.tFail(c, -21, "订单不存在");
-    if (o->payStatus == 1)
+    if (o->payStatus == 1 || o->paymentArrived)
         return d.tFail(c, -37, "订单已支付");
     if (o->cancelled || o->orderStatus != 10)
         return d.tFail(c, -38, o->orderStatus == 100 && !o->cancelled ? "订单已支付超时" : "订单已取消");
@@ -1059,6 +1063,7 @@ std::string Backend::Impl::makeUnpaidOrder(std::int64_t seconds)
     o.ticketTotal = static_cast<int>(seats.size()) * (show->priceBasic + show->priceService);
     o.totalPrice = o.notDiscountTotalPrice = o.ticketTotal;
     o.cinemaCardId = -1;
+    applyPaymentSwitches(o);
     orders[o.id] = o;
     log("order " + o.id + " made unpaid for the demo account, payable for " + std::to_string(seconds) + " s");
     return o.id;

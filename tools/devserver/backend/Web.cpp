@@ -190,6 +190,25 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
             return jsonReply({ { "ok", false }, { "message", "没有可下单的场次" } }, 409);
         return jsonReply({ { "ok", true }, { "orderId", id } });
     }
+    if (req.path == "/dev/nextOrder" && req.method == "POST") {
+        // Payment switches for the next order: {"payAfterPolls": n, "issueAfterPolls": n,
+        // "issue": "ok" | 40 | 100 | 110, "awards": false}.
+        Json sw = Json::object();
+        for (const char* key : { "payAfterPolls", "issueAfterPolls" })
+            if (body.contains(key))
+                sw[key] = std::max<std::int64_t>(0, num(body, key, 0));
+        if (body.contains("issue")) {
+            const Json& issue = body["issue"];
+            int status = issue.is_string() && issue.get<std::string>() == "ok" ? 30 : static_cast<int>(num(body, "issue", 0));
+            if (status != 30 && status != 40 && status != 100 && status != 110)
+                return jsonReply({ { "ok", false }, { "message", "issue 只能是 \"ok\"、40、100 或 110" } }, 400);
+            sw["issue"] = status;
+        }
+        if (body.contains("awards"))
+            sw["awards"] = truthy(body, "awards");
+        nextOrderPayment = sw;
+        return jsonReply({ { "ok", true }, { "payment", sw } });
+    }
     if (req.path == "/dev/reset" && req.method == "POST") {
         seed();
         return jsonReply({ { "ok", true } });
