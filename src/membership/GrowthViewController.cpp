@@ -1,6 +1,7 @@
 #include "GrowthViewController.h"
 
 #include "core/Config.h"
+#include "membership/MembershipRules.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
@@ -91,16 +92,7 @@ void GrowthViewController::onButtonCloseGrowth()
 {
     Analytics::endLogPageView("退出成长体系页");
     Application::shared().setStatusBarHidden(false);
-    auto me = self<GrowthViewController>();
-    View::animate(
-        0.3, [me] {
-            me->setTransform(Transform::makeScale(1.3, 1.3));
-            me->setAlpha(0);
-        },
-        [me](bool) {
-            me->setHidden(true);
-            me->removeFromSuperview();
-        });
+    membership::animateOut(self());
     if (__isFromView == "activity")
         NotificationCenter::defaultCenter().post("notifition_getAwardData");
     else if (__isFromView == "WebViewActivityCenterVC")

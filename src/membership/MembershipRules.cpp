@@ -233,4 +233,17 @@ void showUser(const UserModel& user, Button& avatar, Label& nickname, ImageView&
     gender.setImage(g == "男" ? Image::named("gender_0.png") : g == "女" ? Image::named("gender_1.png") : Image());
 }
 
+void animateOut(const std::shared_ptr<View>& view)
+{
+    View::animate(
+        0.3, [view] {
+            view->setTransform(Transform::makeScale(1.3, 1.3));
+            view->setAlpha(0);
+        },
+        [view](bool) {
+            view->setHidden(true);
+            view->removeFromSuperview();
+        });
+}
+
 } // namespace membership

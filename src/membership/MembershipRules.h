@@ -16,6 +16,7 @@
 class Button;
 class ImageView;
 class Label;
+class View;
 
 namespace membership {
 
@@ -98,5 +99,8 @@ std::string awardText(const std::optional<std::string>& name, const std::optiona
 // the nickname sized to its text and the gender icon 10 points after it, 3 points lower
 // ("男" and "女" have icons, anything else none).
 void showUser(const UserModel& user, Button& avatar, Label& nickname, ImageView& gender);
+
+// The full-screen overlays' exit: 0.3 s to scale 1.3 and transparent, then hidden and removed.
+void animateOut(const std::shared_ptr<View>& view);
 
 } // namespace membership

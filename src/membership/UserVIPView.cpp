@@ -462,15 +462,7 @@ void UserVIPView::closeView()
         return;
     }
     auto me = self<UserVIPView>();
-    View::animate(
-        0.3, [me] {
-            me->setTransform(Transform::makeScale(1.3, 1.3));
-            me->setAlpha(0);
-        },
-        [me](bool) {
-            me->setHidden(true);
-            me->removeFromSuperview();
-        });
+    membership::animateOut(me);
     center.post("notifition_closeUserVIP", std::shared_ptr<View>(me), nullptr, me.get());
     center.post("notifition_showRecommendButton", std::shared_ptr<View>(me), nullptr, me.get());
     if (_isFromView == "WebViewActivityCenterVC")
