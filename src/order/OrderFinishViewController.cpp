@@ -192,6 +192,7 @@ void OrderFinishViewController::runOrderStatus()
             self->_orderModle = status;
             if (code == 30) {
                 self->stopTimer();
+                HudOverlayView::hideAlertFromView(self->view(), false);
                 Tool::showSuccessTip("购买成功", 1);
                 PurchaseSucceededLoadData::startAwardTimer(self->navigationController(), self->_orderId);
                 RunLoop::main().after(3, [weak] {

@@ -55,7 +55,9 @@ protected:
             if (seats.empty() && s->status && s->status->intValue() == 2 && s->seatType && s->seatType->intValue() == 0)
                 seats.push_back(s->seatId->stringValue());
         std::string orderId;
-        ServicesOrder::createOrder(showtimeId, seats, -1, 0, {}, {}, 0, 0, 0, 0,
+        const auto& prices = seatMap->showtime->priceList;
+        const std::int64_t total = prices->priceBasic->longLongValue() + prices->priceService->longLongValue();
+        ServicesOrder::createOrder(showtimeId, seats, -1, 0, {}, {}, 0, 0, 0, total,
                                    [&](auto m) { orderId = m && m->orderId ? *m->orderId : ""; }, {});
         zqtest::runUntilIdle();
         return orderId;

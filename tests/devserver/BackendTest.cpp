@@ -30,7 +30,15 @@ std::string scrambleSignExtended(const std::string& text, const std::string& key
 struct Pick {
     std::int64_t showtimeId = 0;
     std::vector<std::string> seats;
+    int unit = 0; // a ticket without a card: price and service fee
 };
+
+int ticketUnit(Client& c, std::int64_t showtimeId)
+{
+    Json map = c.api("/showtime/OnlineSeatsByShowtimeId", { { "showtimeId", showtimeId }, { "deviceWidth", 750 } });
+    const Json& prices = map["showtime"]["priceList"];
+    return prices.value("priceBasic", 0) + prices.value("priceService", 0);
+}
 
 Pick pickSeats(Client& c, int count, std::int64_t cinemaId = 101, std::int64_t movieId = 1, size_t dayIndex = 1)
 {
@@ -41,6 +49,7 @@ Pick pickSeats(Client& c, int count, std::int64_t cinemaId = 101, std::int64_t m
         return p;
     const Json& day = days[std::min(dayIndex, days.size() - 1)];
     p.showtimeId = day["showtimes"][0]["showtimeId"].get<std::int64_t>();
+    p.unit = ticketUnit(c, p.showtimeId);
     Json map = c.api("/showtime/OnlineSeatsByShowtimeId", { { "showtimeId", p.showtimeId }, { "deviceWidth", 750 } });
     std::map<int, std::vector<std::string>> freeByRow;
     for (const auto& s : map["seats"])
@@ -66,7 +75,7 @@ Json orderBody(const Pick& p, Json extra = Json::object())
 {
     Json b = { { "showtimeId", p.showtimeId }, { "seatIds", joined(p.seats) }, { "supplierId", "1" }, { "cinemaCardId", -1 },
                { "cinemaCardItemId", 0 }, { "taopiaoItemId", 0 }, { "useTaopiaoTicketCount", 0 }, { "cikaOrCardItemId", 0 },
-               { "clientCalculationTotalPrice", 0.0 } };
+               { "clientCalculationTotalPrice", double(p.seats.size() * p.unit) } };
     for (auto& [k, v] : extra.items())
         b[k] = v;
     return b;
@@ -263,7 +272,7 @@ TEST(DevServerOrders, CreationRefusesWhatWouldBreakTheHall)
     EXPECT_EQ(goodsBad.value("respStatus", 0), -600);
     // Both halves of a couple seat go together.
     int partner = std::stoi(coupleLeft) + 1;
-    Pick couple { large, { coupleLeft, std::to_string(partner) } };
+    Pick couple { large, { coupleLeft, std::to_string(partner) }, ticketUnit(c, large) };
     EXPECT_EQ(c.api("/order/CreateOrder", orderBody(couple)).value("respStatus", 0), 1);
 }
 
@@ -314,7 +323,9 @@ TEST(DevServerOrders, TheServerDecidesPaymentAndTheCardPackShowsIt)
         if (r["common"] == 1)
             rp = r["combineRedPackIdList"][0];
     ASSERT_NE(rp, 0);
-    Json created = c.api("/order/CreateOrder", orderBody(p, { { "goodsIdAndCountList", { "10103-1" } }, { "redPacketIds", { rp } } }));
+    const int total = 2 * p.unit + 4800 + 200 - 1000; // two tickets, the set menu, the 10 yuan red packet
+    Json created = c.api("/order/CreateOrder", orderBody(p, { { "goodsIdAndCountList", { "10103-1" } }, { "redPacketIds", { rp } },
+                                                              { "clientCalculationTotalPrice", double(total) } }));
     ASSERT_EQ(created.value("respStatus", 0), 1);
     std::string orderId = created.value("orderId", "");
     Json info = c.api("/order/GetOrderInfo", { { "orderId", orderId }, { "deviceWith", 375 } });
@@ -378,6 +389,124 @@ TEST(DevServerOrders, TheServerDecidesPaymentAndTheCardPackShowsIt)
     for (const auto& r : again["redPacketList"])
         for (const auto& id : r["combineRedPackIdList"])
             EXPECT_NE(id.get<std::int64_t>(), rp);
+}
+
+TEST(DevServerOrders, PricesOrdersByTheCardsAndRedPacketsTheUserHolds)
+{
+    Client c, signedOut;
+    signedOut.backend = c.backend;
+    ASSERT_TRUE(c.login());
+    Pick p = pickSeats(c, 3);
+    ASSERT_EQ(p.seats.size(), 3u);
+    auto seatMap = [&](Client& who) {
+        return who.api("/showtime/OnlineSeatsByShowtimeId", { { "showtimeId", p.showtimeId }, { "deviceWidth", 750 } })["showtime"]["priceList"];
+    };
+    // Only the member and count cards held valid are priced: not the package, not the expired card.
+    Json prices = seatMap(c);
+    const int fee = prices["priceService"];
+    std::map<std::string, Json> entries;
+    for (const auto& e : prices["memberPriceList"])
+        entries[e["cinemaCardName"]] = e;
+    ASSERT_EQ(entries.size(), 2u) << prices.dump();
+    ASSERT_TRUE(entries.count("金卡") && entries.count("十次卡"));
+    EXPECT_EQ(entries["十次卡"]["cardType"], 1);
+    EXPECT_TRUE(seatMap(signedOut)["memberPriceList"].empty());
+    const std::int64_t memberEntry = entries["金卡"]["id"], countEntry = entries["十次卡"]["id"];
+    const int member = entries["金卡"]["memberPrice"], count = entries["十次卡"]["memberPrice"];
+
+    std::int64_t package = 0, countItem = 0;
+    Json usable = c.api("/cinemaCard/getOrderCanUseCinemaCardList", { { "showtimeId", p.showtimeId }, { "ticketCount", 3 } });
+    for (const auto& item : usable["cinemaCardItemList"])
+        (item["cardType"] == 2 ? package : countItem) = item["id"];
+    ASSERT_NE(package, 0) << "the demo account holds a package card";
+    ASSERT_NE(countItem, 0);
+    std::map<int, std::vector<std::int64_t>> packets; // worth -> ids
+    Json rp = c.api("/activity/getValidCombineRedPacket", { { "showtimeId", p.showtimeId }, { "cinemaId", "101" }, { "cardItemId", 0 },
+                                                           { "goodsIdAndCountList", { "10101-1" } }, { "ticketCount", 3 } });
+    for (const auto& kind : rp["redPacketList"])
+        for (const auto& id : kind["combineRedPackIdList"])
+            packets[kind["worth"]].push_back(id);
+    ASSERT_TRUE(packets.count(500) && packets.count(1000) && packets.count(300)) << rp.dump();
+    const int popcorn = 3200, memberPopcorn = 3200 * 90 / 100, cola = 1200;
+
+    struct Case {
+        const char* what;
+        size_t seats;
+        Json extra;
+        int total;
+    };
+    const Case cases[] = {
+        { "no card", 3, Json::object(), 3 * p.unit },
+        { "member price, goods at the card's price", 3, { { "cikaOrCardItemId", memberEntry }, { "goodsIdAndCountList", { "10101-1" } } },
+          3 * (member + fee) + memberPopcorn },
+        { "count card, goods at their own price", 3, { { "cikaOrCardItemId", countEntry }, { "goodsIdAndCountList", { "10101-1" } } },
+          3 * (count + fee) + popcorn },
+        { "package covering 2 of 3", 3, { { "taopiaoItemId", package }, { "useTaopiaoTicketCount", 2 } }, p.unit },
+        { "package and member price", 3, { { "cikaOrCardItemId", memberEntry }, { "taopiaoItemId", package }, { "useTaopiaoTicketCount", 1 } },
+          2 * (member + fee) },
+        { "ticket red packets capped at the tickets, goods paid less theirs", 1,
+          { { "cikaOrCardItemId", countEntry }, { "goodsIdAndCountList", { "10102-1" } },
+            { "redPacketIds", { packets[1000][0], packets[500][0], packets[300][0] } } },
+          std::max(0, count + fee - 1500) + cola - 300 },
+        { "red packets covering the whole order", 1,
+          { { "cikaOrCardItemId", countEntry }, { "redPacketIds", { packets[1000][0], packets[500][0] } } }, 1 },
+    };
+    for (const auto& k : cases) {
+        Pick part = p;
+        part.seats.resize(k.seats);
+        Json body = orderBody(part, k.extra);
+        body["clientCalculationTotalPrice"] = double(k.total + 100);
+        Json refused = c.api("/order/CreateOrder", body);
+        EXPECT_EQ(refused.value("respStatus", 0), -46) << k.what << " " << refused.dump();
+        body["clientCalculationTotalPrice"] = double(k.total);
+        Json created = c.api("/order/CreateOrder", body);
+        ASSERT_EQ(created.value("respStatus", 0), 1) << k.what << " " << created.dump();
+        Json info = c.api("/order/GetOrderInfo", { { "orderId", created["orderId"] }, { "deviceWith", 375 } });
+        EXPECT_EQ(info.value("totalPrice", -1), k.total) << k.what;
+        c.api("/order/CancelOrder", { { "orderId", created["orderId"] } });
+    }
+
+    struct Refusal {
+        const char* what;
+        Json extra;
+    };
+    const Refusal refusals[] = {
+        { "a price entry of a card not held", { { "cikaOrCardItemId", 99990 } } },
+        { "the package for more tickets than the order has", { { "taopiaoItemId", package }, { "useTaopiaoTicketCount", 4 } } },
+        { "a count card as a package", { { "taopiaoItemId", countItem }, { "useTaopiaoTicketCount", 1 } } },
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(c.api("/order/CreateOrder", orderBody(p, r.extra)).value("respStatus", 0), -44) << r.what;
+}
+
+TEST(DevServerOrders, NextOrderScriptsTheSeatLock)
+{
+    Client c;
+    ASSERT_TRUE(c.login());
+    struct Case {
+        Json lock;
+        int outcome;
+    };
+    for (const Case& k : { Case { "ok", 10 }, Case { 20, 20 }, Case { 40, 40 } }) {
+        devserver::Reply scripted = c.raw("/dev/nextOrder", Json { { "lockAfterPolls", 2 }, { "lock", k.lock } }.dump());
+        ASSERT_EQ(scripted.status, 200);
+        Pick p = pickSeats(c, 1);
+        Json created = c.api("/order/CreateOrder", orderBody(p));
+        ASSERT_EQ(created.value("respStatus", 0), 1) << created.dump();
+        const Json id = { { "orderId", created["orderId"] } };
+        EXPECT_EQ(seatStatus(c, p.showtimeId, p.seats[0]), 3) << "seats held while locking";
+        EXPECT_EQ(c.api("/order/GetOrderStatus", id).value("orderStatus", -1), 0);
+        EXPECT_EQ(c.api("/order/GetOrderStatus", id).value("orderStatus", -1), 0);
+        EXPECT_EQ(c.api("/order/GetOrderStatus", id).value("orderStatus", -1), k.outcome) << k.lock;
+        EXPECT_EQ(c.api("/order/GetOrderStatus", id).value("orderStatus", -1), k.outcome) << k.lock;
+        EXPECT_EQ(seatStatus(c, p.showtimeId, p.seats[0]), k.outcome == 10 ? 3 : 2) << k.lock;
+        c.api("/order/CancelOrder", id);
+    }
+    // Unscripted orders lock at once; a lock the app does not know is refused.
+    Pick p = pickSeats(c, 1);
+    Json created = c.api("/order/CreateOrder", orderBody(p));
+    EXPECT_EQ(c.api("/order/GetOrderStatus", { { "orderId", created["orderId"] } }).value("orderStatus", -1), 10);
+    EXPECT_EQ(c.raw("/dev/nextOrder", Json { { "lock", 30 } }.dump()).status, 400);
 }
 
 TEST(DevServerCardPack, StaffCodesRedeemCouponsAndGoods)

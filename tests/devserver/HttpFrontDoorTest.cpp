@@ -108,6 +108,7 @@ TEST_F(FrontDoor, AnswersTheRoadOfAPurchaseOverHttp)
     Json times = api("/api/showtime/ShowtimesByCinemaIdAndMovieId", { { "movieId", 1 }, { "cinemaId", 101 }, { "deviceWidth", 750 } });
     std::int64_t showtimeId = times["showtimes"].back()["showtimes"][0]["showtimeId"];
     Json map = api("/api/showtime/OnlineSeatsByShowtimeId", { { "showtimeId", showtimeId }, { "deviceWidth", 750 } });
+    const int unit = map["showtime"]["priceList"].value("priceBasic", 0) + map["showtime"]["priceList"].value("priceService", 0);
     std::string seat;
     for (const auto& s : map["seats"])
         if (s["status"] == 2 && s["seatType"] == 0 && seat.empty())
@@ -115,7 +116,7 @@ TEST_F(FrontDoor, AnswersTheRoadOfAPurchaseOverHttp)
     Json order = api("/api/order/CreateOrder", { { "showtimeId", showtimeId }, { "seatIds", seat }, { "supplierId", "1" },
                                                  { "cinemaCardId", -1 }, { "cinemaCardItemId", 0 }, { "taopiaoItemId", 0 },
                                                  { "useTaopiaoTicketCount", 0 }, { "cikaOrCardItemId", 0 },
-                                                 { "clientCalculationTotalPrice", 0.0 } });
+                                                 { "clientCalculationTotalPrice", double(unit) } });
     ASSERT_EQ(order.value("respStatus", 0), 1) << order.dump();
     std::string orderId = order.value("orderId", "");
     EXPECT_EQ(api("/api/order/GetOrderStatus", { { "orderId", orderId } }).value("orderStatus", 0), 10);

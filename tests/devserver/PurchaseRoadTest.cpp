@@ -136,7 +136,9 @@ TEST_F(PurchaseRoad, OneTicketFromFilmToCardPack)
     // The order: seats locked, status 10.
     std::shared_ptr<CreateOrderModel> created;
     bool createDone = false;
-    ServicesOrder::createOrder(showtimeId, seats, -1, 0, {}, {}, 0, 0, 0, 0,
+    const auto& prices = seatMap->showtime->priceList;
+    const std::int64_t total = 2 * (prices->priceBasic->longLongValue() + prices->priceService->longLongValue());
+    ServicesOrder::createOrder(showtimeId, seats, -1, 0, {}, {}, 0, 0, 0, total,
                                [&](auto m) { created = m; createDone = true; }, failure);
     until([&] { return createDone; });
     ASSERT_TRUE(created && created->orderId) << lastError.domain;

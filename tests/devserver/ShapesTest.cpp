@@ -123,10 +123,12 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
         if (s["status"] == 2 && s["seatType"] == 0)
             free.push_back(std::to_string(s["seatId"].get<int>()));
     ASSERT_GE(free.size(), 3u);
+    const Json& prices = seatMap["showtime"]["priceList"];
+    const int total = prices.value("priceBasic", 0) + prices.value("priceService", 0) + 2 * 3200; // a ticket, two popcorns
     auto orderBody = [&](const std::string& seat) {
         return Json { { "showtimeId", showtimeId }, { "seatIds", seat }, { "supplierId", "1" }, { "cinemaCardId", 1011 },
                       { "cinemaCardItemId", 0 }, { "taopiaoItemId", 0 }, { "useTaopiaoTicketCount", 0 },
-                      { "cikaOrCardItemId", 0 }, { "clientCalculationTotalPrice", 5000.0 }, { "goodsIdAndCountList", { "10101-2" } } };
+                      { "cikaOrCardItemId", 0 }, { "clientCalculationTotalPrice", double(total) }, { "goodsIdAndCountList", { "10101-2" } } };
     };
     Json cardOrder = c.api("/order/createCinemaCardOrder", { { "cinemaId", 101 }, { "cinemaCardItemId", 10121 }, { "supplierId", 1 } });
     ASSERT_TRUE(c.backend->markPaid(cardOrder.value("orderId", "")));

@@ -4,6 +4,9 @@
 #include "order/MemberOrderViewController.h"
 #include "order/PayViewController.h"
 
+#include <QDir>
+#include <cstdlib>
+
 namespace {
 
 const char* kPackets = "/api/activity/getValidCombineRedPacket";
@@ -26,6 +29,13 @@ struct Refreshes : refreshMemberDelegate {
 
 class MemberOrder : public seattest::SeatScreenTest {
 protected:
+    void SetUp() override
+    {
+        // No notice box over the screen.
+        app.transport->on("/api/notify/getNotifyList",
+                          Json { { "respStatus", 1 }, { "notifyList", Json::array() }, { "conditionList", Json::array() } });
+        SeatScreenTest::SetUp();
+    }
     void openScreen(Json item)
     {
         app.navigation()->pushViewController(ViewController::create(), false);
@@ -68,6 +78,11 @@ TEST_F(MemberOrder, RowsPricesAndTheCardOrder)
     ASSERT_TRUE(app.tapText("还有1个红包可用"));
     settle();
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 4);
+    // The picture of docs/order: written when ZENTIQ_ORDER_PICTURES names a folder.
+    if (const char* dir = std::getenv("ZENTIQ_ORDER_PICTURES")) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(app.screenshot(std::string(dir) + "/member-card-confirmation.png"));
+    }
 
     app.transport->clearRequests();
     ASSERT_TRUE(app.tapText("下一步"));

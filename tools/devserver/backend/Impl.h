@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace devserver {
@@ -135,6 +136,9 @@ struct Order {
     bool cancelled = false;
     bool deleted = false;
     int payPolls = 0;
+    std::int64_t cikaId = 0;       // held count card taking one use
+    int lockPolls = 0;             // status polls still answered "locking" (0)
+    int lockOutcome = 10;          // status once they are over: 10 locked, 20 lock failed, 40 failed
     Json awards;                   // granted on payment
     // Payment test switches ("/dev/nextOrder"): the payment counts after this many status
     // polls once it arrived; the tickets come this many polls after payment, issued (30) or
@@ -214,6 +218,7 @@ struct Backend::Impl {
     std::map<std::string, std::pair<std::string, std::string>> uploads;       // path -> (type, bytes)
     std::map<std::string, int> publishKeys;                                    // "Idempotency-Key" -> article id
     std::map<std::string, FaultRule> faults;
+    std::optional<std::pair<int, int>> nextOrderLock;                        // (polls, outcome) for the next order
     std::string offeredVersion;
     bool offeredForced = false;
     Json nextOrderPayment = Json::object();                                   // switches for the next order
@@ -266,7 +271,8 @@ struct Backend::Impl {
     int cardTicketPrice(const Json& card, const Showtime& s) const;
     const HeldCard* validCard(const User& u, int cinemaCardId) const;
     const HeldCard* validMembership(const User& u, int cinemaId) const;
-    Json memberPriceList(const Showtime& s) const;
+    // The showtime's card prices for `u`: the member and count cards it holds valid at the cinema.
+    Json memberPriceList(const Showtime& s, const User* u) const;
     int goodsUnitPrice(const Json& g, int cinemaCardId, std::string* cardName) const;
     Json goodsModel(const Json& g, int cinemaCardId) const;
     Json orderInfoModel(const Order& o) const;

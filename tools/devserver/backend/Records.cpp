@@ -160,7 +160,9 @@ std::set<int> Backend::Impl::lockedSeats(std::int64_t showtimeId, const std::str
     for (const auto& [id, o] : orders) {
         if (o.showtimeId != showtimeId || o.cancelled || id == exceptOrder)
             continue;
-        if ((o.orderStatus == 10 && o.payStatus == 0) || o.orderStatus == 30)
+        // Seats being locked (0), locked for payment or paid and awaiting their tickets (10), or
+        // sold (30).
+        if (o.orderStatus == 0 || o.orderStatus == 10 || o.orderStatus == 30)
             out.insert(o.seats.begin(), o.seats.end());
     }
     return out;
@@ -227,14 +229,24 @@ const HeldCard* Backend::Impl::validMembership(const User& u, int cinemaId) cons
     return nullptr;
 }
 
-Json Backend::Impl::memberPriceList(const Showtime& s) const
+Json Backend::Impl::memberPriceList(const Showtime& s, const User* u) const
 {
     Json list = Json::array();
+    if (!u)
+        return list;
     for (const auto& [id, card] : cards) {
         if (card.value("cinemaId", 0) != s.cinemaId)
             continue;
+        // A package covers tickets instead of pricing them: it has no price entry.
+        int type = card.value("cardType", 0);
+        bool count = type == 1;
+        if (!count && card.value("ticketRate", 0) <= 0)
+            continue;
+        const HeldCard* held = validCard(*u, id);
+        if (!held || (count && held->left <= 0))
+            continue;
         list.push_back({ { "id", id * 10 }, { "cinemaCardId", id }, { "cinemaCardName", card.value("cinemaCardName", "") },
-                         { "cardType", card.value("cardType", 0) }, { "memberPrice", cardTicketPrice(card, s) },
+                         { "cardType", type }, { "memberPrice", count ? card.value("ticketPrice", 0) : cardTicketPrice(card, s) },
                          { "servicePrice", s.priceService } });
     }
     return list;
@@ -638,6 +650,10 @@ void Backend::Impl::issueOrder(Order& o)
         for (auto& h : u->cards)
             if (h.id == o.taopiaoId)
                 h.left = std::max(0, h.left - o.taopiaoCount);
+    if (o.cikaId)
+        for (auto& h : u->cards)
+            if (h.id == o.cikaId)
+                h.left = std::max(0, h.left - 1);
     Json grantList = Json::array();
     if (o.kind == 1) {
         const Json& growth = filesCommerce.value("growth", Json::object());

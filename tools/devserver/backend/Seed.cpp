@@ -49,6 +49,7 @@ void Backend::Impl::seed()
     articles.clear(); comments.clear(); topics.clear();
     users.clear(); sessions.clear(); loginNonces.clear(); userNonces.clear(); smsSent.clear();
     orders.clear(); goodsOrders.clear(); payments.clear(); activityJoins.clear(); activityStock.clear();
+    nextOrderLock.reset();
     likes.clear(); counters.clear(); pushes.clear(); pushSeq = 0; grants.clear(); uploads.clear(); publishKeys.clear();
     faults.clear(); offeredVersion.clear(); offeredForced = false;
 

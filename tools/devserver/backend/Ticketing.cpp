@@ -123,7 +123,7 @@ Reply Backend::Impl::showtimeSeats(Ctx& c)
                                     { "version", s.version },
                                     { "priceList", { { "showtimeId", s.id }, { "priceBasic", s.priceBasic },
                                                      { "priceService", s.priceService }, { "cinemaPrice", s.priceBasic + 1000 },
-                                                     { "memberPriceList", memberPriceList(s) } } } } },
+                                                     { "memberPriceList", memberPriceList(s, c.user) } } } } },
                     { "seats", seats }, { "areaList", areas }, { "rowList", rows }, { "specialSeatImage", images },
                     { "orderId", unpaid }, { "subOrderId", unpaidSub }, { "remainSeat", remain }, { "isSale", 1 } });
 }
@@ -208,7 +208,7 @@ static std::string holdRedPackets(User& u, const std::vector<std::int64_t>& ids,
                                   std::map<int, int>& worthByKind)
 {
     std::vector<RedPacket*> taken;
-    int nonCommonKinds = 0;
+    std::map<int, int> nonCommonKinds; // by part of the order (tickets, goods, card)
     std::set<int> typesUsed;
     for (auto id : ids) {
         RedPacket* found = nullptr;
@@ -222,14 +222,15 @@ static std::string holdRedPackets(User& u, const std::vector<std::int64_t>& ids,
         if (!allowedKinds.count(kind))
             return "红包不适用于本订单";
         if (!typesUsed.count(found->typeId) && !t.value("common", 0))
-            ++nonCommonKinds;
+            ++nonCommonKinds[kind];
         typesUsed.insert(found->typeId);
         worthByKind[kind] += t.value("worth", 0);
         taken.push_back(found);
     }
-    // A red packet that is not general combines only with general ones.
-    if (nonCommonKinds > 1)
-        return "所选红包不能同时使用";
+    // A red packet that is not general combines only with general ones on its part of the order.
+    for (const auto& [kind, n] : nonCommonKinds)
+        if (n > 1)
+            return "所选红包不能同时使用";
     for (auto* r : taken)
         r->heldBy = orderId;
     return {};
@@ -248,7 +249,7 @@ Reply Backend::Impl::orderCreate(Ctx& c)
         return tFail(c, -52, "该影院暂不支持在线购票");
     // One unpaid ticket order at a time; the card pack shows it for paying or cancelling.
     for (const auto& [id, o] : orders)
-        if (o.userId == u.id && o.kind == 1 && o.orderStatus == 10 && o.payStatus == 0 && !o.cancelled)
+        if (o.userId == u.id && o.kind == 1 && (o.orderStatus == 0 || (o.orderStatus == 10 && o.payStatus == 0)) && !o.cancelled)
             return tFail(c, -37, "您有一笔未支付的订单，请先支付或取消");
 
     std::vector<int> seats;
@@ -279,15 +280,23 @@ Reply Backend::Impl::orderCreate(Ctx& c)
     o.seats = seats;
     o.createTime = now();
     o.payEndTime = o.createTime + filesCommerce.value("orderLockMinutes", 15) * kMinuteMs;
-    o.cinemaCardId = static_cast<int>(num(c.b, "cinemaCardId"));
-
-    // Ticket price: the member price of a valid card the user holds, else the list price.
+    // Tickets are priced by the price entry the app names (0: no card); a count card's entry takes
+    // one use of the card.
     int unit = s.priceBasic;
-    if (auto card = cards.find(o.cinemaCardId); card != cards.end() && card->second.value("cinemaId", 0) == s.cinemaId
-        && card->second.value("ticketRate", 0) > 0 && validCard(u, o.cinemaCardId))
-        unit = cardTicketPrice(card->second, s);
-    else
-        o.cinemaCardId = -1;
+    o.cinemaCardId = -1;
+    if (std::int64_t entryId = num(c.b, "cikaOrCardItemId")) {
+        const Json entries = memberPriceList(s, &u);
+        const Json* entry = nullptr;
+        for (const auto& e : entries)
+            if (e.value("id", std::int64_t(0)) == entryId)
+                entry = &e;
+        if (!entry)
+            return tFail(c, -44, "会员卡不可用，请重新选择");
+        unit = entry->value("memberPrice", 0);
+        o.cinemaCardId = entry->value("cinemaCardId", 0);
+        if (entry->value("cardType", 0) == 1)
+            o.cikaId = validCard(u, o.cinemaCardId)->id;
+    }
     o.serviceFee = s.priceService;
     int covered = 0;
     if (std::int64_t item = num(c.b, "taopiaoItemId")) {
@@ -295,21 +304,21 @@ Reply Backend::Impl::orderCreate(Ctx& c)
         for (const auto& h : u.cards)
             if (h.id == item)
                 held = &h;
-        covered = static_cast<int>(num(c.b, "useTaopiaoTicketCount"));
-        if (!held || held->validEnd <= now() || covered < 1 || covered > held->left || covered > static_cast<int>(seats.size()))
+        auto card = held ? cards.find(held->cinemaCardId) : cards.end();
+        if (card == cards.end() || held->validEnd <= now())
             return tFail(c, -44, "会员卡余额不足或已过期");
-        auto card = cards.find(held->cinemaCardId);
-        if (card == cards.end() || card->second.value("cinemaId", 0) != s.cinemaId)
+        if (card->second.value("cinemaId", 0) != s.cinemaId || card->second.value("cardType", 0) == 1)
             return tFail(c, -44, "该卡不能在本影院使用");
-        if (card->second.value("cardType", 0) == 1)
-            covered = 1; // a count card covers one ticket per order
+        covered = static_cast<int>(num(c.b, "useTaopiaoTicketCount"));
+        if (covered < 1 || covered > std::min({ held->left, static_cast<int>(seats.size()), 4 }))
+            return tFail(c, -44, "会员卡余额不足或已过期");
         o.taopiaoId = item;
         o.taopiaoCount = covered;
     }
     o.ticketTotal = (static_cast<int>(seats.size()) - covered) * (unit + s.priceService);
     int notDiscount = static_cast<int>(seats.size()) * (s.priceBasic + s.priceService);
 
-    // Goods.
+    // Goods, priced for the card of the ticket price entry.
     int goodsTotal = 0;
     std::vector<GoodsOrder> newGoods;
     if (c.b.contains("goodsIdAndCountList") && c.b["goodsIdAndCountList"].is_array()) {
@@ -344,6 +353,8 @@ Reply Backend::Impl::orderCreate(Ctx& c)
         }
     }
 
+    // Red packets: each part's deduction capped at its subtotal; one fen when they cover the
+    // whole order, so that a payment still takes place.
     std::map<int, int> worth;
     std::string rpError = holdRedPackets(u, numList(c.b, "redPacketIds"), o.id, rpTypes, { 0, 4 }, now(), worth);
     if (!rpError.empty())
@@ -352,12 +363,26 @@ Reply Backend::Impl::orderCreate(Ctx& c)
     int tickets = std::max(0, o.ticketTotal - worth[0]);
     int goodsPart = std::max(0, goodsTotal - worth[4]);
     o.totalPrice = tickets + goodsPart;
+    if (o.totalPrice == 0 && !o.redPackets.empty())
+        o.totalPrice = 1;
     o.notDiscountTotalPrice = notDiscount;
     o.discountPrice = std::max(0, notDiscount - o.totalPrice);
+    // A check on the app's pricing: an order it priced differently is refused.
     if (c.b.contains("clientCalculationTotalPrice")) {
-        long client = std::lround(c.b["clientCalculationTotalPrice"].is_number() ? c.b["clientCalculationTotalPrice"].get<double>() : 0);
-        if (client != o.totalPrice)
-            log("order " + o.id + ": the app computed " + std::to_string(client) + ", the server " + std::to_string(o.totalPrice));
+        const Json& v = c.b["clientCalculationTotalPrice"];
+        long client = v.is_number() ? std::lround(v.get<double>()) : -1;
+        if (client != o.totalPrice) {
+            log("order refused: the app computed " + std::to_string(client) + ", the server " + std::to_string(o.totalPrice));
+            for (auto& r : u.redPackets)
+                if (r.heldBy == o.id)
+                    r.heldBy.clear();
+            return tFail(c, -46, "订单金额有误，请重新下单");
+        }
+    }
+    if (nextOrderLock) {
+        std::tie(o.lockPolls, o.lockOutcome) = *nextOrderLock;
+        nextOrderLock.reset();
+        o.orderStatus = 0;
     }
     for (auto& go : newGoods) {
         o.goodsOrders.push_back(go.id);
@@ -366,7 +391,7 @@ Reply Backend::Impl::orderCreate(Ctx& c)
     applyPaymentSwitches(o);
     orders[o.id] = o;
     log("order " + o.id + " created, seats locked for 15 minutes");
-    return tOk(c, { { "orderId", o.id }, { "subOrderId", o.subId }, { "orderStatus", 10 } });
+    return tOk(c, { { "orderId", o.id }, { "subOrderId", o.subId }, { "orderStatus", o.orderStatus } });
 }
 
 static Order* ownOrder(std::map<std::string, Order>& orders, const std::string& id, const User& u)
@@ -382,6 +407,19 @@ Reply Backend::Impl::orderStatus(Ctx& c)
     Order* o = ownOrder(orders, text(c.b, "orderId"), *c.user);
     if (!o)
         return tFail(c, -21, "订单不存在");
+    // A scripted lock: "locking" (0) for the given polls, then its outcome.
+    if (o->orderStatus == 0 && !o->cancelled) {
+        if (o->lockPolls > 0) {
+            --o->lockPolls;
+            return tOk(c, { { "orderId", o->id }, { "orderStatus", 0 }, { "payStatus", o->payStatus } });
+        }
+        o->orderStatus = o->lockOutcome;
+        if (o->orderStatus != 10) {
+            o->cancelled = true;
+            releaseOrder(*o);
+        }
+        return tOk(c, { { "orderId", o->id }, { "orderStatus", o->orderStatus }, { "payStatus", o->payStatus } });
+    }
     // An order that needs no payment completes as soon as it is verified.
     if (o->orderStatus == 10 && o->payStatus == 0 && o->totalPrice == 0 && !o->cancelled && !o->paymentArrived)
         markPaidLocked(o->id);

@@ -191,8 +191,15 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
         return jsonReply({ { "ok", true }, { "orderId", id } });
     }
     if (req.path == "/dev/nextOrder" && req.method == "POST") {
-        // Payment switches for the next order: {"payAfterPolls": n, "issueAfterPolls": n,
-        // "issue": "ok" | 40 | 100 | 110, "awards": false}.
+        // Switches for the next ticket order. Seat lock: its status polls answer 0 (locking)
+        // `lockAfterPolls` times, then it locks ("lock": "ok", 10), fails to lock (20) or fails
+        // (40). Payment: {"payAfterPolls": n, "issueAfterPolls": n, "issue": "ok" | 40 | 100 | 110,
+        // "awards": false}.
+        const Json lock = body.value("lock", Json("ok"));
+        int outcome = lock == "ok" ? 10 : lock.is_number_integer() ? lock.get<int>() : 0;
+        int polls = static_cast<int>(num(body, "lockAfterPolls", 0));
+        if ((outcome != 10 && outcome != 20 && outcome != 40) || polls < 0)
+            return jsonReply({ { "ok", false }, { "message", "lock 只能是 \"ok\"、20 或 40" } }, 400);
         Json sw = Json::object();
         for (const char* key : { "payAfterPolls", "issueAfterPolls" })
             if (body.contains(key))
@@ -206,8 +213,9 @@ Reply Backend::Impl::devCall(const Request& req, const std::string& base)
         }
         if (body.contains("awards"))
             sw["awards"] = truthy(body, "awards");
+        nextOrderLock = std::make_pair(polls, outcome);
         nextOrderPayment = sw;
-        return jsonReply({ { "ok", true }, { "payment", sw } });
+        return jsonReply({ { "ok", true }, { "lockAfterPolls", polls }, { "lock", lock }, { "payment", sw } });
     }
     if (req.path == "/dev/reset" && req.method == "POST") {
         seed();
