@@ -1,8 +1,8 @@
 // The membership road in the built app, driven through `zentiq --drive` as a child process
 // against the dev server: signed in at the demo user's cinema, the home's VIP button opens the
 // membership view on its growth page (the progress, the gift description, the awards); the
-// "VIP特权" tab shows the held cards with the count card's balance; a card's price opens the
-// member-card confirmation with that item; back, the view is still there, and its close button
+// "VIP特权" tab shows the held cards with the count card's balance; the gold card's price opens
+// the member-card confirmation with that item; back, the view is still there, and its close button
 // returns to the home.
 #include "../cinema/AppProcess.h"
 
@@ -66,14 +66,10 @@ TEST_F(MembershipRoad, TheViewItsPagesABuyAndClosing)
     EXPECT_TRUE(startsWith(seen, "余额：7/")) << seen;
     EXPECT_TRUE(startsWith(seen, "剩余有效期：")) << seen;
 
-    // The package card the user does not hold, further down: its price opens the confirmation.
-    for (int i = 0; i < 4 && !contains(texts(), "￥200"); ++i) {
-        must({ { "drag", { 187, 560, 187, 200, 0.3 } } });
-        must({ { "wait", 1 } });
-    }
-    must({ { "tap", "￥200" } });
+    // The gold card can be renewed: its month's price opens the confirmation of that item.
+    must({ { "tap", "￥19" } });
     must({ { "waitFor", "下一步" }, { "timeout", 10 } });
-    EXPECT_TRUE(contains(texts(), "有效期：90天")) << texts();
+    EXPECT_TRUE(contains(texts(), "有效期：30天")) << texts();
 
     // Back: the membership view is still over the home; its close returns there.
     must({ { "tap", { 36.5, 630.5 } } });

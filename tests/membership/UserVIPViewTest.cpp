@@ -229,18 +229,16 @@ TEST_F(VipView, TheCardPageLoadsItsOwnRowsRefreshesAloneAndBuys)
     EXPECT_GT(vip->_tableVip->cellsRequested(), vipCells);
     EXPECT_TRUE(vip->_lineView); // the tabs stay as built
 
-    // The third card (not held) sells one item: its price button hands it over.
-    vip->_tableVip->scrollToRowAtIndexPath(IndexPath::forRow(2, 0), TableViewScrollPosition::Top, false);
-    zqtest::layout();
-    auto cell = std::dynamic_pointer_cast<UserVipTableViewCell>(vip->_tableVip->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+    // The gold card can be renewed: its second item's price button hands that item over.
+    auto cell = std::dynamic_pointer_cast<UserVipTableViewCell>(vip->_tableVip->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell);
-    ASSERT_FALSE(cell->items().empty());
-    ASSERT_TRUE(zqtest::tap(cell->items()[0].price));
+    ASSERT_EQ(cell->items().size(), 2u);
+    ASSERT_TRUE(zqtest::tap(cell->items()[1].price));
     settle();
     auto order = std::dynamic_pointer_cast<MemberOrderViewController>(app.navigation()->topViewController());
     ASSERT_TRUE(order);
-    EXPECT_EQ(vip->chosenItem(), vip->cardRows()[2]->cinemaCardItemList[0]);
-    EXPECT_TRUE(app.showsText("有效期：90天"));
+    EXPECT_EQ(vip->chosenItem(), vip->cardRows()[0]->cinemaCardItemList[1]);
+    EXPECT_TRUE(app.showsText("有效期：30天"));
     // The confirmation's refresh reaches this view.
     app.transport->clearRequests();
     order->getMemberCard();
@@ -253,7 +251,7 @@ TEST_F(VipView, TheCardPageLoadsItsOwnRowsRefreshesAloneAndBuys)
     // A tag beyond the card's items opens nothing.
     auto stray = Button::create();
     stray->setTag(7);
-    vip->onBtnBuy(*stray, 2);
+    vip->onBtnBuy(*stray, 0);
     settle();
     EXPECT_EQ(app.navigation()->topViewController(), host);
 }
