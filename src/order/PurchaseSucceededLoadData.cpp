@@ -9,7 +9,8 @@
 
 namespace {
 struct State {
-    std::shared_ptr<NavigationController> nav;
+    // Weak: a stack that has gone gets no pop-up, and the class keeps no screens alive.
+    std::weak_ptr<NavigationController> nav;
     std::string orderId;
     std::shared_ptr<Timer> timer;
     int ticks = 0;
@@ -64,7 +65,7 @@ void PurchaseSucceededLoadData::runOrderStatus()
             if (!firstAnswer())
                 return;
             if (awards && !awards->activityGrantList.empty())
-                showPopup(state().nav, awards);
+                showPopup(state().nav.lock(), awards);
             else
                 NotificationCenter::defaultCenter().post("notifition_getAwardData");
         },

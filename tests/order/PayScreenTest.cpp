@@ -243,6 +243,7 @@ TEST_F(Pay, ProvidersApproveCancelOrAreMissing)
         app.runUntilIdle();
         app.advance(2.5);
         EXPECT_EQ(bool(finishPage()), c.paid);
+        app.advance(3); // the award pop-up lands on the result page
         EXPECT_EQ(serverOrder(id)["payStatus"], c.paid ? 1 : 0);
         if (!c.paid) {
             EXPECT_EQ(top(), page);

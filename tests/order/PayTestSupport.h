@@ -6,6 +6,7 @@
 #include "../seats/SeatScreenTest.h"
 #include "order/OrderFinishViewController.h"
 #include "order/PayViewController.h"
+#include "order/PurchaseSucceededLoadData.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/Alipay.h"
@@ -62,6 +63,9 @@ class PayTest : public seattest::SeatScreenTest {
 protected:
     void SetUp() override
     {
+        // No cinema notices over the screens.
+        app.transport->on("/api/notify/getNotifyList", Json { { "respStatus", 1 }, { "notifyList", Json::array() },
+                                                               { "conditionList", Json::array() } });
         seattest::SeatScreenTest::SetUp();
         gateway = std::make_shared<TestGatewayBackend>();
         ApplePayGatewayRequest::setBackend(gateway);
@@ -69,6 +73,7 @@ protected:
     }
     void TearDown() override
     {
+        PurchaseSucceededLoadData::stopTimer();
         for (const auto& a : SystemAlert::visibleAlerts())
             a->dismiss();
         app.navigation()->popToRootViewController(false);

@@ -19,6 +19,7 @@ protected:
         bool reachedPayPage = false;
         bool success = false;  // "购买成功" shown
         bool finished = false; // the result page opened
+        std::string stopped;   // where the road stopped early, with what was on screen
     };
 
     // Drives the road with `code`'s wallet approving; stops where the app stops. `atPayPage`
@@ -29,15 +30,27 @@ protected:
         app.apps->installAll();
         app.transport->on("/api/goods/getValidGoodsListByCinemaId", ok({ { "goodsList", Json::array() } }));
         tips->shown.clear();
-        open("2号厅");
-        const long x = freeRun(3, 2);
-        if (x < 0 || !tapSeat(x, 3) || !tapSeat(x + 1, 3) || !app.tapText("下一步"))
+        // The plain price of the showtime, which the server checks the order against.
+        open("2号厅", [this](ChooseSeatsController& s) {
+            const Json prices = found["showtime"].value("priceList", Json::object());
+            s.servicePrice = prices.value("priceService", 0);
+            s.totalPrice = prices.value("priceBasic", 0) + s.servicePrice;
+        });
+        auto stop = [&](const char* where) {
+            out.stopped = std::string(where) + ": " + testing::PrintToString(app.visibleTexts());
             return out;
+        };
+        long x = -1, y = 0;
+        for (; y < 8 && x < 0; ++y)
+            x = freeRun(y, 2);
+        --y;
+        if (x < 0 || !tapSeat(x, y) || !tapSeat(x + 1, y) || !app.tapText("下一步"))
+            return stop("seats");
         app.runUntilIdle();
         app.advance(1.5);
         auto order = std::dynamic_pointer_cast<BuildOrderViewController>(top());
         if (!order || !order->btnNext())
-            return out;
+            return stop("confirmation");
         zqtest::tap(order->btnNext());
         for (int i = 0; i < 75 && !std::dynamic_pointer_cast<PayViewController>(top()); ++i)
             app.advance(1);
@@ -91,7 +104,7 @@ TEST_F(Road, EachProviderBuysTheTickets)
         ApplePayGatewayRequest::setBackend(nullptr); // the simulated wallet pays at the server
         devCall("/dev/nextOrder", { { "issueAfterPolls", 2 } });
         auto o = drive(code);
-        ASSERT_TRUE(o.reachedPayPage);
+        ASSERT_TRUE(o.reachedPayPage) << o.stopped;
         EXPECT_TRUE(o.finished);
         EXPECT_TRUE(o.success);
         EXPECT_EQ(serverOrder(o.orderId)["orderStatus"], 30);
@@ -107,11 +120,11 @@ TEST_F(Road, IssueFailureShowsTheOverlayAndTheMoneyGoesBack)
     devCall("/dev/nextOrder", { { "issue", 40 }, { "issueAfterPolls", 1 } });
     tips->shown.clear();
     auto o = drive("ALIPAYCASH");
-    ASSERT_TRUE(o.finished);
+    ASSERT_TRUE(o.finished) << o.stopped;
     EXPECT_FALSE(o.success);
     const Json order = serverOrder(o.orderId);
     EXPECT_EQ(order["orderStatus"], 40);
-    EXPECT_EQ(order["refundStatus"], 1);
+    EXPECT_EQ(order["onlineTickets"]["refundStatus"], 1);
     EXPECT_TRUE(app.showsText("购买失败！"));
 }
 
