@@ -1,6 +1,7 @@
 // The activity road in the built app, driven through `zentiq --drive` as a child process
 // against the dev server: the demo user on cinema 101 opens the activity centre from the home,
-// receives the first activity, and opens its detail page, which the server serves signed.
+// receives the first activity, closes the award pop-up and opens the activity's detail page,
+// which the server serves signed.
 #include "../cinema/AppProcess.h"
 
 namespace {
@@ -29,6 +30,12 @@ TEST_F(ActivityProcess, CentreReceiveAndDetailPage)
     EXPECT_TRUE(apptest::contains(seen, "1325人已领取")) << seen;
 
     a = ask({{"tap", "立即领取"}});
+    ASSERT_EQ(a["ok"], true) << a;
+    // The award pop-up slides in over the centre; "朕知道了" slides it away.
+    a = ask({{"waitFor", "领取成功!"}, {"timeout", 15}});
+    ASSERT_EQ(a["ok"], true) << a;
+    ask({{"wait", 0.6}});
+    a = ask({{"tap", "朕知道了"}});
     ASSERT_EQ(a["ok"], true) << a;
     a = ask({{"waitFor", "已领取"}, {"timeout", 15}});
     ASSERT_EQ(a["ok"], true) << a;

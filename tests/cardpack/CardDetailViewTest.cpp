@@ -163,6 +163,8 @@ TEST_F(CardDetailPopup, ContinueBuyingReadsTheOrderAgainFirst)
     };
     // The pop-up over a stack's screen, as the card pack and the seat page hold it.
     auto nav = NavigationController::create(root);
+    nav->setNavigationBarHidden(true);
+    app.transport->on("/api/pay/OnlineTicketPayTypeList", Json { { "respStatus", 1 }, { "list", Json::array() } });
     window->setRootViewController(nav);
     zqtest::advance(0.5);
     for (const auto& c : cases) {

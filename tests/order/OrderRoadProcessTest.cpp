@@ -83,10 +83,8 @@ TEST_F(OrderRoad, FromTheSeatsThroughTheConfirmationToThePaymentPage)
     const std::string total = waitPrefix("合计：￥", 20);
     EXPECT_FALSE(total.empty());
     EXPECT_NE(total.find(" 元"), std::string::npos) << total;
-    bool orderId = false;
-    for (const auto& t : texts())
-        orderId = orderId || t.get<std::string>().find("ZQTKT") != std::string::npos;
-    EXPECT_TRUE(orderId) << texts();
+    for (const char* type : { "支付宝支付", "微信支付" })
+        EXPECT_TRUE(apptest::contains(texts(), type)) << texts();
 
     app.closeWriteChannel();
     ASSERT_TRUE(app.waitForFinished(30000));

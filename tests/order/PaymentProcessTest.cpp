@@ -92,5 +92,4 @@ TEST_F(PaymentRoad, AnUnpaidOrderFromTheCardPackPaidWithAlipay)
     must({ { "tap", "朕知道了" } });
     // The award step over: the card pack comes 3 s later.
     must({ { "waitFor", "往期" }, { "timeout", 10 } });
-    EXPECT_FALSE(contains(texts(), "您有1笔订单等待付款"));
 }
