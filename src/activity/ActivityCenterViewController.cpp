@@ -514,7 +514,7 @@ void ActivityCenterViewController::receiveNotice(const std::shared_ptr<ActivityM
             closeView();
             return;
         }
-        NoticeTargets::showVipView(_userVIPView, target == "3" ? 2 : 1, nav, _modelMember, _modelGrowth);
+        NoticeTargets::showVipView(_userVIPView, target == "3" ? 2 : 1, nav, _modelMember, _modelGrowth, self());
     }
 }
 

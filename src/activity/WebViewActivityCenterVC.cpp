@@ -219,7 +219,8 @@ void WebViewActivityCenterVC::showJumpView(const std::string& target)
             return;
         }
         const long page = target == "UserVIPView" || target == "3" ? 2 : 1;
-        NoticeTargets::showVipView(_userVIPView, page, nav, _modelMember, _modelGrowth);
+        NoticeTargets::showVipView(_userVIPView, page, nav, _modelMember, _modelGrowth, nullptr,
+                                   std::string("WebViewActivityCenterVC"));
     } else if (target == "MainView" || target == "5") {
         activity::markNoticeClosed(_notifyModel);
         if (nav)

@@ -8,6 +8,7 @@
 #include "SearchResultViewController.h"
 #include "ServicesNotification.h"
 #include "ZqPullMessage.h"
+#include "membership/UserVIPView.h"
 #include "ExView/HudOverlayView.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -570,9 +571,19 @@ void MainViewController::loadGrowthData()
     auto open = [self](std::shared_ptr<GrowthValueModel> growth) {
         if (self->_userVIPView)
             return;
-        HomeLinks::pending("UserVIPView", {{"modelMember", self->_modelMember != nullptr},
-                                           {"modelGrowth", growth != nullptr},
-                                           {"isShowVipCard", 0}});
+        const Rect screen = Screen::main().bounds();
+        auto vip = UserVIPView::create(Rect(0, 0, screen.width(), screen.height()), self->navigationController(),
+                                       self->_modelMember, growth, 0);
+        vip->setHidden(true);
+        vip->setAlpha(0);
+        vip->setTransform(Transform::makeScale(1.3, 1.3));
+        self->view()->addSubview(vip);
+        self->_userVIPView = vip;
+        View::animate(0.3, [vip] {
+            vip->setTransform(Transform::identity());
+            vip->setHidden(false);
+            vip->setAlpha(1);
+        });
     };
     ServicesGrowth::getUserGrowthValue(Config::getCinemaId(), open, [open](const Error&) { open(nullptr); });
 }

@@ -1,13 +1,14 @@
 #include "NoticeTargets.h"
 
-#include "HomeLinks.h"
 #include "activity/ActivityCenterViewController.h"
 #include "activity/ActivityCenterWebViewController.h"
 #include "activity/WebViewActivityCenterVC.h"
 #include "cardpack/UserCardViewController.h"
 #include "core/Tool.h"
 #include "core/Config.h"
+#include "membership/UserVIPView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "services/ServicesGrowth.h"
 #include "services/ServicesMember.h"
@@ -101,15 +102,26 @@ bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::sh
 }
 
 void showVipView(std::weak_ptr<View>& slot, long page, const std::shared_ptr<NavigationController>& nav,
-                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth)
+                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth,
+                 const std::shared_ptr<View>& host, const std::optional<std::string>& tag)
 {
     auto view = slot.lock();
     if (view && !view->superview())
         view.reset();
     if (!view) {
-        HomeLinks::pending("UserVIPView", { { "isShowVipCard", page } });
-        slot.reset();
-        return;
+        auto under = host ? host : topView(nav);
+        if (!under)
+            return;
+        auto vip = UserVIPView::create(Rect(0, 0, Screen::main().bounds().width(), Screen::main().bounds().height()), nav,
+                                       member, growth, page);
+        if (tag)
+            vip->set_isFromView(tag);
+        vip->setHidden(true);
+        vip->setAlpha(0);
+        vip->setTransform(Transform::makeScale(1.3, 1.3));
+        under->addSubview(vip);
+        view = vip;
+        slot = view;
     }
     View::animate(0.3, [view] {
         view->setTransform(Transform::identity());

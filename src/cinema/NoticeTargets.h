@@ -1,8 +1,7 @@
 #pragma once
 // The screens a cinema notice can lead to, shared by the notice chooser (ZqPullMessage) and the
 // notice box (BroadcastView): the activity centre, the activity and notice web pages, the card
-// pack and the membership view. The membership view is not in the app yet: until it is, its
-// opening is recorded (HomeLinks) and opens nothing.
+// pack and the membership view.
 #include "models/GrowthModels.h"
 #include "models/MemberModels.h"
 #include "models/NotifictionModel.h"
@@ -10,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class NavigationController;
 class View;
@@ -42,10 +43,12 @@ void loadMembership(std::function<void(std::shared_ptr<MemberModel>)> member,
                     std::function<void(std::shared_ptr<GrowthValueModel>)> growth);
 // Whether the membership view has anything to show: a member card or a gift description.
 bool hasMembershipData(const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth);
-// Opens the membership view on `page` (2 its VIP page, 1 its growth page) unless `slot` holds
-// one still on screen, which is animated in again instead; a view that removed itself is not
-// reused.
+// Opens the membership view on `page` (2 its VIP page, 1 its growth page) over `host` (the
+// view of the navigation's top screen when none), with the origin tag when one is given,
+// unless `slot` holds one still on screen, which is animated in again instead; a view that
+// removed itself is not reused.
 void showVipView(std::weak_ptr<View>& slot, long page, const std::shared_ptr<NavigationController>& nav,
-                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth);
+                 const std::shared_ptr<MemberModel>& member, const std::shared_ptr<GrowthValueModel>& growth,
+                 const std::shared_ptr<View>& host = nullptr, const std::optional<std::string>& tag = std::nullopt);
 
 } // namespace NoticeTargets

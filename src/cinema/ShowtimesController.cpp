@@ -5,6 +5,7 @@
 #include "cinema/HomeLinks.h"
 #include "core/Config.h"
 #include "core/Tool.h"
+#include "membership/UserVipViewController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -305,7 +306,8 @@ const std::vector<std::shared_ptr<ShowTimesModel>>* ShowtimesController::selecte
 
 void ShowtimesController::onButtonToVip()
 {
-    HomeLinks::pending("UserVipViewController", { { "animated", true } });
+    if (auto nav = navigationController())
+        nav->pushViewController(UserVipViewController::create(), true);
 }
 
 void ShowtimesController::closeView()

@@ -3,9 +3,9 @@
 #include "ExView/HudOverlayView.h"
 #include "ExView/SmallViews.h"
 #include "cardpack/CardPackViews.h"
-#include "cinema/HomeLinks.h"
 #include "core/Config.h"
 #include "core/Tool.h"
+#include "membership/BuyCardSuccessViewController.h"
 #include "net/ErrorCodeTip.h"
 #include "order/BuildOrderPricing.h"
 #include "order/OrderFinishViewController.h"
@@ -757,10 +757,12 @@ void PayViewController::buyMemberCardSuccess()
 {
     if (!onStack())
         return;
-    // The card purchase result screen comes with the membership screens; it will be pushed
-    // here with the order id, the cinema as title and this page as its payMemberDelegate.
-    HomeLinks::pending("BuyCardSuccessViewController",
-                       { { "orderId", _orderId }, { "title", _orderModel ? _orderModel->strCinema : std::string() } });
+    auto result = BuyCardSuccessViewController::create();
+    result->set_orderId(_orderId);
+    result->set_title(_orderModel ? _orderModel->strCinema : std::string());
+    result->setPayDelegate(std::static_pointer_cast<payMemberDelegate>(self<PayViewController>()));
+    if (auto nav = navigationController())
+        nav->pushViewController(result, true);
 }
 
 void PayViewController::payLoadMember()

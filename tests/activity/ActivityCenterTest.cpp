@@ -5,6 +5,7 @@
 #include "activity/ActivityCenterWebViewController.h"
 #include "activity/ActivityRules.h"
 #include "cardpack/UserCardViewController.h"
+#include "membership/UserVIPView.h"
 #include "order/PurchaseSucceededVC.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -293,10 +294,13 @@ TEST_F(Centre, NoticeCardFollowsItsLink)
             } else if (auto cards = std::dynamic_pointer_cast<UserCardViewController>(top())) {
                 shown = "cards";
                 EXPECT_FALSE(overlay->superview());
-            } else if (!HomeLinks::calls().empty() && HomeLinks::calls().back().name == "UserVIPView") {
-                shown = "UserVIPView " + HomeLinks::calls().back().args.value("isShowVipCard", Json()).dump();
             } else if (!overlay->superview()) {
                 shown = "closed";
+            } else {
+                // The membership view lies over the centre itself.
+                for (const auto& v : overlay->subviews())
+                    if (auto vip = std::dynamic_pointer_cast<UserVIPView>(v))
+                        shown = "UserVIPView " + std::to_string(vip->showType());
             }
         }
         EXPECT_EQ(shown, c.expect);

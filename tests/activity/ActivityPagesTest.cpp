@@ -6,6 +6,7 @@
 #include "activity/ActivityCenterWebViewController.h"
 #include "activity/WebViewActivityCenterVC.h"
 #include "cardpack/UserCardViewController.h"
+#include "membership/UserVIPView.h"
 #include "platform/sdk/ExternalApps.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -272,12 +273,15 @@ TEST_F(Pages, NoticePageLinksOpenTheirTargetsOnlyFromOurOwnPages)
             EXPECT_EQ(activityPage->shareUrlStr(), kOwnActivity);
             EXPECT_EQ(activityPage->url(), Tool::stringH5Url(kOwnActivity, "1770000000000"));
             EXPECT_EQ(activityPage->isFromView(), "WebViewActivityCenterVC");
-        } else if (!HomeLinks::calls().empty() && HomeLinks::calls().back().name == "UserVIPView")
-            shown = "UserVIPView " + HomeLinks::calls().back().args.value("isShowVipCard", Json()).dump();
-        else
+        } else
             for (const auto& v : page->view()->subviews())
                 if (std::dynamic_pointer_cast<ActivityCenterViewController>(v))
                     shown = "centre";
+                else if (auto vip = std::dynamic_pointer_cast<UserVIPView>(v)) {
+                    shown = "UserVIPView " + std::to_string(vip->showType());
+                    // Its close takes the page home.
+                    EXPECT_EQ(vip->isFromView(), std::optional<std::string>("WebViewActivityCenterVC"));
+                }
         EXPECT_EQ(shown, c.expect);
         EXPECT_EQ(showHide(6101), c.marked ? "2" : "0");
         sqlDatabase::updateNotice(6101, 0, "101");
@@ -310,11 +314,14 @@ TEST_F(Pages, ScreensOpenedFromTheNoticePageReturnHomeAndMarkTheNotice)
     sqlDatabase::updateNotice(6101, 0, "101");
     notice->imageJumpUrlType = Number(1);
     page = openNoticePage(notice);
-    HomeLinks::clearCalls();
     page->handleWebSingleTap();
     EXPECT_EQ(bodies("/api/counter/addCount").back().value("sourceType", ""), "notify_click");
-    ASSERT_FALSE(HomeLinks::calls().empty());
-    EXPECT_EQ(HomeLinks::calls().back().args.value("isShowVipCard", 0), 1);
+    std::shared_ptr<UserVIPView> vip;
+    for (const auto& v : page->view()->subviews())
+        if (auto found = std::dynamic_pointer_cast<UserVIPView>(v))
+            vip = found;
+    ASSERT_TRUE(vip);
+    EXPECT_EQ(vip->showType(), 1);
     page->closeView();
     app.advance(1);
     EXPECT_EQ(top(), homeScreen());

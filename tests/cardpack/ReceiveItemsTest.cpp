@@ -56,16 +56,25 @@ protected:
     // The demo account's valid items of a kind, as the card pack lists them.
     std::vector<std::shared_ptr<NewsCommonListModel>> validItems(long long dataType)
     {
+        // Every page of the valid list: the demo user's items fill more than one.
         std::vector<std::shared_ptr<NewsCommonListModel>> out;
-        ServicesOrder::getOrderList_News(
-            1, std::nullopt, true,
-            [&](std::shared_ptr<NewsOrderListModel> page) {
-                for (const auto& item : page->commonList)
-                    if (item->dataType && item->dataType->longLongValue() == dataType)
-                        out.push_back(item);
-            },
-            [](const Error&) {});
-        zqtest::runUntilIdle();
+        std::optional<std::string> cursor;
+        for (int pages = 0; pages < 10; ++pages) {
+            std::string next;
+            ServicesOrder::getOrderList_News(
+                1, cursor, true,
+                [&](std::shared_ptr<NewsOrderListModel> page) {
+                    for (const auto& item : page->commonList)
+                        if (item->dataType && item->dataType->longLongValue() == dataType)
+                            out.push_back(item);
+                    next = page->nextSeq.value_or("");
+                },
+                [](const Error&) {});
+            zqtest::runUntilIdle();
+            if (next.empty())
+                break;
+            cursor = next;
+        }
         return out;
     }
     std::shared_ptr<GoodsListDetialModel> goodsNamed(const std::string& name)

@@ -189,7 +189,7 @@ TEST_F(NoticeBoxTest, LinkTargetsByJumpType)
         EXPECT_EQ(nav->viewControllers().size(), c.jumpType == 2 ? 2u : 1u) << c.name;
         nav->popToRootViewController(false);
         for (const auto& v : nav->topViewController()->view()->subviews())
-            if (std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+            if (std::dynamic_pointer_cast<ActivityCenterViewController>(v) || std::dynamic_pointer_cast<UserVIPView>(v))
                 v->removeFromSuperview();
     }
 }

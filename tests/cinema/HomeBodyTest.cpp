@@ -3,6 +3,7 @@
 #include "HomeTest.h"
 #include "cinema/CinemaDetialTableView.h"
 #include "ExView/CustomAlertView.h"
+#include "membership/UserVIPView.h"
 #include "platform/ui/Application.h"
 
 using namespace hometest;
@@ -105,10 +106,18 @@ TEST(HomeBody, VipTapStopsTheDiamondAndOpensTheMembershipAfterItsLoads)
         const size_t before = home.count("/cinemaCard/getCinemaCardCollectionByCinemaId");
         ASSERT_TRUE(zqtest::tap(body->userCardBtn()));
         home.app.advance(1);
-        EXPECT_EQ(home.count("/cinemaCard/getCinemaCardCollectionByCinemaId"), before + 1);
-        const auto opened = pending("UserVIPView");
+        // The home's load, then the membership view's own load of its card page.
+        EXPECT_EQ(home.count("/cinemaCard/getCinemaCardCollectionByCinemaId"), before + 2);
+        std::vector<std::shared_ptr<UserVIPView>> opened;
+        for (const auto& v : home.main()->view()->subviews())
+            if (auto vip = std::dynamic_pointer_cast<UserVIPView>(v))
+                opened.push_back(vip);
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], (Json{{"modelMember", true}, {"modelGrowth", true}, {"isShowVipCard", 0}}));
+        // Both records arrived: both pages, on the growth page as built.
+        EXPECT_TRUE(opened[0]->pages().both());
+        EXPECT_EQ(opened[0]->showType(), 0);
+        EXPECT_EQ(opened[0]->currentPage(), 0);
+        EXPECT_TRUE(zqtest::isVisibleOnScreen(*opened[0]));
         EXPECT_TRUE(home.main()->modelMember());
     }
 }

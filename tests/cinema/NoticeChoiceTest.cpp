@@ -243,15 +243,18 @@ TEST_F(NoticeTest, MembershipLoadsInSeriesAndOpensOnlyWithSomethingToShow)
         transport->on(kCardsPath, c.cards);
         transport->clearRequests();
         HomeLinks::clearCalls();
-        ZqPullMessage::apnsShowNotice("3", 3, nullptr, nullptr);
+        auto nav = NavigationController::create(ViewController::create());
+        auto window = zqtest::showWindow(nav);
+        ZqPullMessage::apnsShowNotice("3", 3, nullptr, nav);
         // The card request waits for the growth reply.
         ASSERT_EQ(transport->requests().size(), 1u) << c.name;
         EXPECT_EQ(transport->requests()[0].path(), kGrowthPath) << c.name;
         RunLoop::main().runUntilIdle();
-        ASSERT_EQ(transport->requests().size(), 2u) << c.name;
+        // (An opened membership view then loads its own parts.)
+        ASSERT_GE(transport->requests().size(), 2u) << c.name;
         EXPECT_EQ(transport->requests()[1].path(), kCardsPath) << c.name;
         EXPECT_EQ(transport->requests()[1].json["b"], (Json { { "cinemaId", 12 } })) << c.name;
-        EXPECT_EQ(opened(), c.opens ? std::vector<std::string> { R"(UserVIPView {"isShowVipCard":2})" }
+        EXPECT_EQ(opened(nav), c.opens ? std::vector<std::string> { R"(UserVIPView {"isShowVipCard":2})" }
                                     : std::vector<std::string> {})
             << c.name;
     }

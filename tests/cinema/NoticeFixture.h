@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "core/sqlDatabase.h"
+#include "membership/UserVIPView.h"
 #include "fake/FakeServer.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
@@ -82,8 +83,9 @@ protected:
             out.push_back(call.name + " " + call.args.dump());
         return out;
     }
-    // The activity screens on `nav` (a pushed web page; an activity centre over a screen, by its
-    // notice or its cinema), then those of areas not in the app yet, as "Name {args}".
+    // The activity screens on `nav` (a pushed web page; an activity centre or the membership view
+    // over a screen, by its notice or its cinema, or by its page), then those of areas not in the
+    // app yet, as "Name {args}".
     static std::vector<std::string> opened(const std::shared_ptr<NavigationController>& nav)
     {
         auto idOf = [](const std::shared_ptr<NotifyListModel>& n) { return n && n->notifyId ? n->notifyId->toJson() : Json(); };
@@ -95,15 +97,20 @@ protected:
                               + Json { { "notifyModel", idOf(page->notifyModel()) }, { "viewName", page->viewName() } }.dump());
             if (auto page = std::dynamic_pointer_cast<WebViewActivityCenterVC>(top))
                 out.push_back("WebViewActivityCenterVC " + Json { { "notifyModel", idOf(page->notifyModel()) } }.dump());
-            for (const auto& vc : nav->viewControllers())
-                if (vc->isViewLoaded())
-                    for (const auto& v : vc->view()->subviews())
-                        if (auto centre = std::dynamic_pointer_cast<ActivityCenterViewController>(v))
-                            out.push_back("ActivityCenterViewController "
-                                          + (centre->notifyListModel()
-                                                 ? Json { { "notifyListModel", idOf(centre->notifyListModel()) } }
-                                                 : Json { { "cinemaId", Config::getCinemaId().value_or("") } })
-                                                .dump());
+            for (const auto& vc : nav->viewControllers()) {
+                if (!vc->isViewLoaded())
+                    continue;
+                for (const auto& v : vc->view()->subviews()) {
+                    if (auto centre = std::dynamic_pointer_cast<ActivityCenterViewController>(v))
+                        out.push_back("ActivityCenterViewController "
+                                      + (centre->notifyListModel()
+                                             ? Json { { "notifyListModel", idOf(centre->notifyListModel()) } }
+                                             : Json { { "cinemaId", Config::getCinemaId().value_or("") } })
+                                            .dump());
+                    else if (auto vip = std::dynamic_pointer_cast<UserVIPView>(v))
+                        out.push_back("UserVIPView " + Json { { "isShowVipCard", vip->showType() } }.dump());
+                }
+            }
         }
         for (auto& o : opened())
             out.push_back(std::move(o));

@@ -141,7 +141,16 @@ TEST(DevServerShapes, EveryPathAnswersInItsRecordsShape)
     std::string payOrderId = c.api("/pay/GetThirdPartyPayData", { { "orderId", unpaid }, { "payTypeId", "1" } }).value("payOrderId", "");
     Json pastOrders = c.api("/order/OnlineTicketList", { { "nextSeq", "" }, { "orderType", "2" } });
     std::string pastSub = pastOrders["commonOrders"][0].value("subOrderId", "");
-    Json pack = c.api("/cardPack/getCardPackList", { { "orderType", 1 }, { "nextSeq", "" }, { "includeGift", true }, { "includeGoods", true } });
+    // Every page of the valid list: the demo user's items fill more than one.
+    Json pack = { { "commonList", Json::array() } };
+    for (std::string next, seq = ""; pack["commonList"].size() < 200; seq = next) {
+        Json page = c.api("/cardPack/getCardPackList", { { "orderType", 1 }, { "nextSeq", seq }, { "includeGift", true }, { "includeGoods", true } });
+        for (const auto& i : page.value("commonList", Json::array()))
+            pack["commonList"].push_back(i);
+        next = page.value("nextSeq", "");
+        if (next.empty())
+            break;
+    }
     Json pastPack = c.api("/cardPack/getCardPackList", { { "orderType", 2 }, { "nextSeq", "" }, { "includeGift", true }, { "includeGoods", true } });
     std::int64_t couponId = 0, redPacketId = 0, expiredCoupon = 0;
     std::string goodsOrderId;

@@ -4,6 +4,7 @@
 // and the verification schedule.
 #include "PayTestSupport.h"
 #include "cardpack/UserCardViewController.h"
+#include "membership/BuyCardSuccessViewController.h"
 #include "platform/sdk/Analytics.h"
 
 using namespace paytest;
@@ -185,9 +186,11 @@ TEST_F(Pay, EachOriginGoesWhereItsRouteSaysOnEveryOutcome)
                 app.runUntilIdle();
                 app.advance(1.2);
                 if (vip) {
-                    EXPECT_EQ(top(), page);
-                    EXPECT_EQ(hometest::pending("BuyCardSuccessViewController").size(), 1u);
-                    EXPECT_TRUE(app.transport->requestsTo(kStatus).empty());
+                    // The card purchase result, which polls the card order itself.
+                    auto result = std::dynamic_pointer_cast<BuyCardSuccessViewController>(top());
+                    ASSERT_TRUE(result);
+                    EXPECT_TRUE(result->isPolling());
+                    result->stopTimer();
                 } else {
                     ASSERT_TRUE(finishPage());
                     EXPECT_EQ(finishPage()->viewName(), r.origin);

@@ -850,11 +850,15 @@ Reply Backend::Impl::memberCards(Ctx& c)
                               { "orderUseCount", item.value("orderUseCount", 0) },
                               { "exchangeTicketCount", item.value("exchangeTicketCount", 0) } });
         }
-        list.push_back({ { "cinemaCardId", cardId }, { "cinemaCardName", card.value("cinemaCardName", "") },
-                         { "cardDesc", card.value("cardDesc", "") }, { "cardValidEndTime", held ? held->validEnd : 0 },
-                         { "canContinuCard", card.value("cardType", 0) == 0 ? 1 : (held && held->left > 0 ? 0 : 1) },
-                         { "cardType", card.value("cardType", 0) }, { "totalUseCount", held ? held->total : 0 },
-                         { "remainUseCount", held ? held->left : 0 }, { "cinemaCardItemList", items } });
+        Json entry = { { "cinemaCardId", cardId }, { "cinemaCardName", card.value("cinemaCardName", "") },
+                       { "cardDesc", card.value("cardDesc", "") },
+                       { "canContinuCard", card.value("cardType", 0) == 0 ? 1 : (held && held->left > 0 ? 0 : 1) },
+                       { "cardType", card.value("cardType", 0) }, { "totalUseCount", held ? held->total : 0 },
+                       { "remainUseCount", held ? held->left : 0 }, { "cinemaCardItemList", items } };
+        // A card the user does not hold has no end time at all.
+        if (held)
+            entry["cardValidEndTime"] = held->validEnd;
+        list.push_back(std::move(entry));
     }
     return tOk(c, { { "cinemaCardList", list },
                     { "cinema", { { "cinemaId", cid }, { "cinemaName", cinemas[cid].value("cinemaName", "") } } },
@@ -874,8 +878,10 @@ Reply Backend::Impl::growthNext(Ctx& c)
     int finished = g.value("finishedStep", 5);
     Json desc = Json::array({ { { "special", 0 }, { "giftDesc", "再看" } },
                               { { "special", 1 }, { "giftDesc", std::to_string(finished - steps) + "部" } },
-                              { { "special", 0 }, { "giftDesc", "电影即可获得" } },
-                              { { "special", 1 }, { "giftDesc", g.value("giftName", "") } } });
+                              { { "special", 0 }, { "giftDesc", "电影，即可获得" } },
+                              { { "special", 1 }, { "giftDesc", g.value("giftName", "") } },
+                              { { "special", 0 }, { "giftDesc", "一张，领取后" } },
+                              { { "special", 1 }, { "giftDesc", std::to_string(g.value("giftValidDays", 30)) + "天内有效" } } });
     return tOk(c, { { "nextGift", { { "growType", g.value("growType", 1) }, { "giftType", g.value("giftType", 2) },
                                     { "finishedStep", finished }, { "giftName", g.value("giftName", "") },
                                     { "currGrowStep", steps }, { "currGrowStepNew", steps * 100 },
@@ -899,10 +905,15 @@ Reply Backend::Impl::growthCoupons(Ctx& c)
     int cid = static_cast<int>(num(c.b, "cinemaId"));
     int gift = filesCommerce.value("growth", Json::object()).value("giftCouponTypeId", 13);
     Json list = Json::array();
+    // Only the awards still to be used: used and expired ones are no longer listed.
     if (c.user)
-        for (const auto& cp : c.user->coupons)
-            if (cp.typeId == gift && cp.cinemaId == cid && !cp.deleted)
-                list.push_back({ { "dataType", 8 }, { "couponInfo", couponModel(cp) } });
+        for (const auto& cp : c.user->coupons) {
+            if (cp.typeId != gift || cp.cinemaId != cid || cp.deleted)
+                continue;
+            Json info = couponModel(cp);
+            if (info.value("couponStatus", 0) == 2)
+                list.push_back({ { "dataType", 8 }, { "couponInfo", info } });
+        }
     return tOk(c, { { "commonList", list }, { "nextSeq", "" }, { "orderType", 1 } });
 }
 
