@@ -2,6 +2,7 @@
 // loopback address of its own, draws the home screen of the cinema stored in its settings: its
 // name as the title over the cinema's films. The stored cinema is a guest's pick, so the home
 // shows it (after the cinema's intro) instead of asking for a sign-in.
+#include "../support/app/ProcessBinaries.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -65,7 +66,7 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
 
     ServerProcess server;
     server.process.setProcessChannelMode(QProcess::MergedChannels);
-    server.process.start(ZENTIQ_DEVSERVER_BINARY, { "--host", host, "--quiet" });
+    server.process.start(zentiqDevserverBinary(), { "--host", host, "--quiet" });
     ASSERT_TRUE(server.process.waitForStarted(10000));
     QByteArray said;
     while (!said.contains("listening") && server.process.waitForReadyRead(10000))
@@ -81,7 +82,7 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
     env.insert("ZENTIQ_CONTENT_HOST", host);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     app.setProcessEnvironment(env);
-    app.start(ZENTIQ_APP_BINARY, { "--screenshot", shot, "--after", "4.5" });
+    app.start(zentiqAppBinary(), { "--screenshot", shot, "--after", "4.5" });
     ASSERT_TRUE(app.waitForFinished(60000));
     const std::string output = app.readAll().toStdString();
     ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;

@@ -2,6 +2,7 @@
 // The built app driven through `zentiq --drive` as a child process against the dev server on a
 // loopback address of the test's own block: the server, the demo user signed in by it, the app
 // and its answers.
+#include "../support/app/ProcessBinaries.h"
 #include "core/Tool.h"
 #include "platform/foundation/AppKeys.h"
 #include "platform/foundation/Json.h"
@@ -40,7 +41,7 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         host = addressBlock() + std::to_string(10 + getpid() % 90);
-        server.setProgram(ZENTIQ_DEVSERVER_BINARY);
+        server.setProgram(zentiqDevserverBinary());
         server.setArguments(QStringList{"--host", QString::fromStdString(host), "--quiet"} + serverOptions());
         server.start();
         ASSERT_TRUE(server.waitForStarted(10000));
@@ -136,7 +137,7 @@ protected:
         for (const auto& [name, value] : extraEnvironment)
             env.insert(name, value);
         app.setProcessEnvironment(env);
-        app.setProgram(ZENTIQ_APP_BINARY);
+        app.setProgram(zentiqAppBinary());
         app.setArguments({"--drive"});
         app.start();
         ASSERT_TRUE(app.waitForStarted(10000));
