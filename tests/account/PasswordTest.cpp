@@ -180,7 +180,7 @@ TEST_F(AccountTest, PasswordAndMobileChangeKeepTheLoadingBoxOverTheWholeFormUnti
         EXPECT_FALSE(field->myTextField()->isFirstResponder());
         EXPECT_FALSE(zqtest::typeText("123456"));
         EXPECT_EQ(field->myTextField()->text(), "");
-        EXPECT_FALSE(zqtest::tapText("确认"));
+        zqtest::tapText("确认"); // lands on the box
         EXPECT_EQ(sent(c.sentOnConfirm), 0u);
         const auto depthBefore = depth();
         zqtest::tap(Point { 36, Screen::main().bounds().height() - 36 });
