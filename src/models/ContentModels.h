@@ -271,7 +271,7 @@ struct parentModel : ZQModel<parentModel> {
     std::optional<std::string> published_at;
     std::shared_ptr<publishUserModel> published_by;
     std::optional<Number> like_count;
-    bool is_like = false;                      // required
+    bool is_like = false;                      // not read; missing is false
     std::optional<Number> emotion;
     std::optional<Number> floor;
     std::optional<std::string> status;         // "该评论已被删除" when deleted
@@ -283,7 +283,7 @@ struct parentModel : ZQModel<parentModel> {
         f("published_at", &parentModel::published_at);
         f("published_by", &parentModel::published_by);
         f("like_count", &parentModel::like_count);
-        f("is_like", &parentModel::is_like);
+        f("is_like", &parentModel::is_like, ZQField::Optional);
         f("emotion", &parentModel::emotion);
         f("floor", &parentModel::floor);
         f("status", &parentModel::status);
@@ -295,9 +295,9 @@ struct commentListModel : ZQModel<commentListModel> {
     std::optional<Number> comment_id;
     std::optional<std::string> content;
     std::optional<std::string> published_at;
-    std::shared_ptr<publishUserModel> published_by; // required
+    std::shared_ptr<publishUserModel> published_by; // missing: no author fields
     std::optional<Number> like_count;
-    bool is_like = false;                      // required
+    bool is_like = false;                      // missing is false
     std::optional<Number> emotion;             // 1 support, -1 against, 0 none
     std::optional<Number> floor;
     std::vector<std::shared_ptr<parentModel>> parent;
@@ -307,9 +307,9 @@ struct commentListModel : ZQModel<commentListModel> {
         f("comment_id", &commentListModel::comment_id);
         f("content", &commentListModel::content);
         f("published_at", &commentListModel::published_at);
-        f("published_by", &commentListModel::published_by, ZQField::Required);
+        f("published_by", &commentListModel::published_by);
         f("like_count", &commentListModel::like_count);
-        f("is_like", &commentListModel::is_like);
+        f("is_like", &commentListModel::is_like, ZQField::Optional);
         f("emotion", &commentListModel::emotion);
         f("floor", &commentListModel::floor);
         f("parent", &commentListModel::parent);
