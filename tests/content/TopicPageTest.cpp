@@ -5,6 +5,7 @@
 #include "ExView/HudOverlayView.h"
 #include "account/LoginViewController.h"
 #include "account/UserHomeViewController.h"
+#include "activity/ShareView.h"
 #include "cinema/HomeLinks.h"
 #include "content/CommentViewController.h"
 #include "content/NewestRecommendViewController.h"
@@ -424,6 +425,61 @@ TEST_F(TopicPage, APastTopicsBackButtonAndItsLeaving)
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("notifition_updateArticleLikeCount"), listening - 1);
     EXPECT_FALSE(view->isRetrying());
+}
+
+TEST_F(TopicPage, APastTopicsSharePanelHidesTheBackButtonAndItsCloseButtonCloses)
+{
+    // The back button sits where the panel's close button is: while the panel is open it must
+    // be out of the way, and back once the panel is closed. Both shares of the page.
+    ShareView::resetForTesting();
+    app.signInDemoUser();
+    app.transport->on(kTopic, topicReply(1));
+    make();
+    auto past = OldRecommendViewController::create();
+    past->setRecommentId(41);
+    nav->pushViewController(past, false);
+    app.advance(1.0);
+    app.runUntilIdle();
+    auto view = past->recommendView();
+    ASSERT_TRUE(view->recommendInfo());
+    auto control = view->refreshControl();
+    control->delegate()->refreshControlDidEngageRefreshDirection(*control, RefreshDirectionBottom);
+    app.advance(0.4);
+    view->tableView()->setContentOffset(Point { 0, 0 });
+    app.advance(0.4);
+    zqtest::layout();
+    auto back = past->backButton();
+    ASSERT_EQ(back->alpha(), 1);
+
+    struct Share {
+        const char* name;
+        std::function<std::shared_ptr<View>()> button;
+    };
+    const Share shares[] = {
+        { "an article row's share", [&] {
+             auto row = std::dynamic_pointer_cast<RecommendCell>(view->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+             return row ? std::shared_ptr<View>(row->buttonShare) : nullptr;
+         } },
+        { "the topic's picture share", [&] { return std::shared_ptr<View>(view->shareButton()); } },
+    };
+    for (const auto& share : shares) {
+        SCOPED_TRACE(share.name);
+        view->tableView()->setContentOffset(Point { 0, 0 });
+        zqtest::layout();
+        ASSERT_TRUE(zqtest::tap(share.button()));
+        app.runUntilIdle();
+        app.advance(0.4);
+        auto panel = ShareView::getShareInstance();
+        ASSERT_EQ(panel->superview(), view);
+        EXPECT_EQ(panel->alpha(), 1);
+        EXPECT_EQ(back->alpha(), 0) << "hidden while the panel is open";
+
+        ASSERT_TRUE(zqtest::tap(panel->buttonClose())) << "the close button takes the tap";
+        app.advance(0.4);
+        EXPECT_EQ(panel->superview(), nullptr);
+        EXPECT_EQ(nav->topViewController(), past) << "the past issue stays";
+        EXPECT_EQ(back->alpha(), 1) << "back once the panel is closed";
+    }
 }
 
 TEST_F(TopicPage, APoppedPastTopicAsksNoMore)
