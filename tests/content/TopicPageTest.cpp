@@ -12,6 +12,7 @@
 #include "content/OldRecommendViewController.h"
 #include "core/Config.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/ImageFetcher.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/NavigationController.h"
 
@@ -479,6 +480,55 @@ TEST_F(TopicPage, APastTopicsSharePanelHidesTheBackButtonAndItsCloseButtonCloses
         EXPECT_EQ(panel->superview(), nullptr);
         EXPECT_EQ(nav->topViewController(), past) << "the past issue stays";
         EXPECT_EQ(back->alpha(), 1) << "back once the panel is closed";
+    }
+}
+
+TEST_F(TopicPage, ThePictureShareWaitsForTheHeaderPicture)
+{
+    // A share tapped while the header picture still loads: the panel opens once the load ends
+    // and the picture it sends is the header picture, not the loading placeholder. A picture
+    // that fails still shares what the header then shows.
+    const std::string red = Image::filled(Size { 40, 40 }, QColor(255, 0, 0), 1).pngData();
+    struct Case {
+        const char* name;
+        FakeReply answer;
+        bool headerPicture;
+    };
+    FakeReply picture;
+    picture.headers = { { "content-type", "image/png" } };
+    picture.body = red;
+    picture.delay = 3;
+    FakeReply missing = FakeReply::json(Json::object(), 404);
+    missing.delay = 3;
+    for (const Case& c : { Case { "arrives", picture, true }, Case { "fails", missing, false } }) {
+        SCOPED_TRACE(c.name);
+        ShareView::resetForTesting();
+        ImageFetcher::shared().clearMemoryCache();
+        ImageFetcher::shared().clearDiskCache();
+        const FakeReply answer = c.answer;
+        app.transport->on("/pictures/header.png", [answer](const HttpRequest&) { return answer; });
+        Json reply = topicReply(1);
+        reply["b"]["bandage_url"] = "http://127.0.0.44.1/pictures/header.png";
+        app.transport->on(kTopic, reply);
+        make();
+        app.advance(1.0);
+        app.runUntilIdle();
+        zqtest::layout();
+        ASSERT_TRUE(page->recommendInfo());
+        ASSERT_TRUE(zqtest::tap(page->shareButton()));
+        app.runUntilIdle();
+        auto panel = ShareView::getShareInstance();
+        EXPECT_EQ(panel->superview(), nullptr) << "not before the picture";
+        app.advance(3.5);
+        ASSERT_EQ(panel->superview(), page);
+        EXPECT_EQ(panel->shareContentType, 1);
+        ASSERT_FALSE(panel->shareImage.isNull());
+        const QColor corner = panel->shareImage.qimage().pixelColor(2, 2);
+        EXPECT_EQ(corner == QColor(255, 0, 0), c.headerPicture) << corner.name().toStdString();
+        page->touchUpCloseShare();
+        app.advance(0.5);
+        page->removeFromSuperview();
+        page.reset();
     }
 }
 
