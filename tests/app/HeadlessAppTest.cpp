@@ -1,9 +1,11 @@
 // The built app, run headless as its own process against the dev server's HTTP front door on a
 // loopback address of its own, draws the home screen of the cinema stored in its settings: its
 // name as the title over the cinema's films. The stored cinema is a guest's pick, so the home
-// shows it (after the cinema's intro) instead of asking for a sign-in.
+// shows it (after the cinema's intro) instead of asking for a sign-in. Its "--help" stops before
+// anything starts.
 #include "../support/app/ProcessBinaries.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -99,4 +101,37 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
     EXPECT_GT(ink.count, 500);
     EXPECT_GT(ink.maxX - ink.minX, 2 * 120);
     EXPECT_LT(std::abs((ink.minX + ink.maxX) / 2 - img.width() / 2), 20);
+}
+
+// "--help" prints the options and the environment the app reads and exits at once: no app
+// starts, no data folder is made or written (neither ZENTIQ_HOME nor the default one).
+TEST(HeadlessApp, HelpPrintsTheOptionsAndTouchesNoSettings)
+{
+    QTemporaryDir home, xdg;
+    ASSERT_TRUE(home.isValid() && xdg.isValid());
+    for (const char* flag : { "--help", "-h" }) {
+        SCOPED_TRACE(flag);
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTIQ_HOME", home.path());
+        env.insert("XDG_DATA_HOME", xdg.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.start(zentiqAppBinary(), { flag });
+        const bool finished = app.waitForFinished(30000);
+        if (!finished) {
+            app.kill();
+            app.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finished) << "the app started instead of printing its help";
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0);
+        const std::string out = app.readAllStandardOutput().toStdString();
+        for (const char* listed : { "--screenshot FILE", "--after SECONDS", "--size WxH", "--drive", "--window", "--help",
+                                    "ZENTIQ_HOME", "ZENTIQ_TICKET_HOST", "ZENTIQ_CONTENT_HOST", "ZENTIQ_PHOTOS",
+                                    "ZENTIQ_SIMULATE_APPS", "ZENTIQ_KEY_" })
+            EXPECT_NE(out.find(listed), std::string::npos) << listed << " missing from:\n" << out;
+        EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_TRUE(QDir(xdg.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
 }
