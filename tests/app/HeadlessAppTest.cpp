@@ -3,6 +3,7 @@
 // name as the title over the cinema's films. The stored cinema is a guest's pick, so the home
 // shows it (after the cinema's intro) instead of asking for a sign-in. Its "--help" stops before
 // anything starts.
+#include "../support/DevServerProcess.h"
 #include "../support/app/ProcessBinaries.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -11,22 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
-
-struct ServerProcess {
-    QProcess process;
-    ~ServerProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
 
 // Bright pixels (the white label text) in a band of the screenshot, in pixels.
 struct Ink {
@@ -54,9 +41,6 @@ Ink inkIn(const QImage& img, int top, int bottom, int left = 0, int right = 1 <<
 
 TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
 {
-    // A loopback address of this run's own, so parallel runs do not meet on one port; each test
-    // that starts a dev server keeps to its own block (80-139 here).
-    const QString host = QString("127.0.0.%1").arg(80 + getpid() % 60);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     {
@@ -66,14 +50,10 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
         settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    ServerProcess server;
-    server.process.setProcessChannelMode(QProcess::MergedChannels);
-    server.process.start(zentiqDevserverBinary(), { "--host", host, "--quiet" });
-    ASSERT_TRUE(server.process.waitForStarted(10000));
-    QByteArray said;
-    while (!said.contains("listening") && server.process.waitForReadyRead(10000))
-        said += server.process.readAll();
-    ASSERT_TRUE(said.contains("listening")) << said.toStdString();
+    zqtest::DevServerProcess server;
+    std::string why;
+    ASSERT_TRUE(server.start(zentiqDevserverBinary(), { "--quiet" }, &why)) << why;
+    const QString host = QString::fromStdString(server.host());
 
     const QString shot = home.filePath("home.png");
     QProcess app;
