@@ -134,7 +134,7 @@ public:
         std::string url = baseURL.empty() ? "about:blank" : baseURL;
         if (!askToStart(url, WebViewNavigationType::Other))
             return;
-        pushHistory(url);
+        _pending = {url, 0, false};
         startLoad();
         showHTML(html, url);
         finishLoad();
@@ -146,9 +146,11 @@ public:
         // new one is started (a delegate that reloads on every reload cannot loop).
         if (_deciding)
             return;
-        if (_current.empty())
+        // The page shown, or the one that never came when nothing shows yet.
+        const std::string url = _current.empty() ? _pending.url : _current;
+        if (url.empty())
             return;
-        navigate(_current, WebViewNavigationType::Reload, 0, /*keepHistory=*/true);
+        navigate(url, WebViewNavigationType::Reload, 0, /*keepHistory=*/true);
     }
 
     void stopLoading() override
@@ -226,8 +228,23 @@ private:
             _client->webEngineDidStartLoad();
     }
 
+    // The loaded document is now the one on screen: its address and history entry count from here.
+    void commitPending()
+    {
+        if (_pending.historyStep != 0)
+            _historyIndex += _pending.historyStep;
+        else if (!_pending.keepHistory)
+            pushHistory(_pending.url);
+        else if (_historyIndex >= 0 && _historyIndex < long(_history.size()))
+            _history[std::size_t(_historyIndex)] = _pending.url;
+        else
+            pushHistory(_pending.url);
+        _current = _pending.url;
+    }
+
     void finishLoad()
     {
+        commitPending();
         _loading = false;
         if (_client)
             _client->webEngineDidFinishLoad();
@@ -258,11 +275,9 @@ private:
             return;
         }
         stopLoading();
-        if (historyStep != 0)
-            _historyIndex += historyStep;
-        else if (!keepHistory)
-            pushHistory(url);
-        _current = url;
+        // The page on screen and its address stay until the new one has loaded: a failed or
+        // unfinished load leaves them as they were.
+        _pending = {url, historyStep, keepHistory};
         if (scheme == "about") {
             startLoad();
             showHTML("", url);
@@ -307,9 +322,7 @@ private:
                     failLoad(urlError(-999, "已取消"));
                     return;
                 }
-                _current = next;
-                if (_historyIndex >= 0 && _historyIndex < long(_history.size()))
-                    _history[std::size_t(_historyIndex)] = next;
+                _pending.url = next;
                 fetch(next, redirects + 1, serial);
                 return;
             }
@@ -412,7 +425,14 @@ private:
     std::shared_ptr<ScrollView> _scroll;
     std::shared_ptr<WebPageView> _page;
     QTextDocument _document;
+    // The address of the document on screen, set when a load finishes.
     std::string _current;
+    // The navigation under way: its address (after redirects) and how it moves the history.
+    struct Pending {
+        std::string url;
+        int historyStep = 0; // 0 a new entry, -1/+1 back or forward
+        bool keepHistory = false;
+    } _pending;
     std::string _title;
     std::vector<std::string> _history;
     long _historyIndex = -1;

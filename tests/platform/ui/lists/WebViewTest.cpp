@@ -192,3 +192,47 @@ TEST_F(WebViewTest, ATapOnALinkNavigatesAsLinkClicked)
     EXPECT_EQ(decisions->asked[0].url, "http://127.0.0.1:10080/detail.html");
     EXPECT_EQ(decisions->asked[0].type, WebViewNavigationType::LinkClicked);
 }
+
+TEST_F(WebViewTest, TheAddressAndHistoryAreThoseOfThePageOnScreen)
+{
+    fake->on("/slow", [](const HttpRequest&) {
+        FakeReply r = html("<title>慢</title><p>慢页</p>");
+        r.delay = 5;
+        return r;
+    });
+    fake->on("/down", [](const HttpRequest&) { return FakeReply::error(-1004); });
+    const std::string page = "http://127.0.0.1:10080/page";
+    web->loadRequest(page);
+    RunLoop::main().runUntilIdle();
+
+    struct Case {
+        const char* what;
+        std::string link;
+        double wait;         // seconds after the tap
+        std::string address; // what the web view then reports
+        std::string title;
+        bool canGoBack;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a page still loading", "/slow", 1, page, "影院活动", false},
+             {"then loaded", "", 5, "http://127.0.0.1:10080/slow", "慢", true},
+             {"a failed load", "/down", 1, "http://127.0.0.1:10080/slow", "慢", true},
+             {"an address of another port that fails", "http://127.0.0.1:1/down", 1, "http://127.0.0.1:10080/slow", "慢",
+              true},
+         }) {
+        SCOPED_TRACE(c.what);
+        if (!c.link.empty())
+            web->engine().clickLink(c.link);
+        RunLoop::main().advance(c.wait);
+        EXPECT_EQ(web->currentURL(), c.address);
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), c.title);
+        EXPECT_EQ(web->canGoBack(), c.canGoBack);
+        EXPECT_FALSE(web->canGoForward());
+    }
+    // Back from there leads to the page before, not to a failed address.
+    web->goBack();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(web->currentURL(), page);
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_TRUE(web->canGoForward());
+}
