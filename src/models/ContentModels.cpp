@@ -152,7 +152,7 @@ void parentModel::fields(ZQFields<parentModel>& f)
     f("published_at", &parentModel::published_at);
     f("published_by", &parentModel::published_by);
     f("like_count", &parentModel::like_count);
-    f("is_like", &parentModel::is_like);
+    f("is_like", &parentModel::is_like, ZQField::Optional);
     f("emotion", &parentModel::emotion);
     f("floor", &parentModel::floor);
     f("status", &parentModel::status);
@@ -164,9 +164,9 @@ void commentListModel::fields(ZQFields<commentListModel>& f)
     f("comment_id", &commentListModel::comment_id);
     f("content", &commentListModel::content);
     f("published_at", &commentListModel::published_at);
-    f("published_by", &commentListModel::published_by, ZQField::Required);
+    f("published_by", &commentListModel::published_by);
     f("like_count", &commentListModel::like_count);
-    f("is_like", &commentListModel::is_like);
+    f("is_like", &commentListModel::is_like, ZQField::Optional);
     f("emotion", &commentListModel::emotion);
     f("floor", &commentListModel::floor);
     f("parent", &commentListModel::parent);

@@ -180,7 +180,7 @@ struct parentModel : ZQModel<parentModel> {
     std::optional<std::string> published_at;
     std::shared_ptr<publishUserModel> published_by;
     std::optional<Number> like_count;
-    bool is_like = false;                      // required
+    bool is_like = false;                      // not read; missing is false
     std::optional<Number> emotion;
     std::optional<Number> floor;
     std::optional<std::string> status;         // "该评论已被删除" when deleted
@@ -194,9 +194,9 @@ struct commentListModel : ZQModel<commentListModel> {
     std::optional<Number> comment_id;
     std::optional<std::string> content;
     std::optional<std::string> published_at;
-    std::shared_ptr<publishUserModel> published_by; // required
+    std::shared_ptr<publishUserModel> published_by; // missing: no author fields
     std::optional<Number> like_count;
-    bool is_like = false;                      // required
+    bool is_like = false;                      // missing is false
     std::optional<Number> emotion;             // 1 support, -1 against, 0 none
     std::optional<Number> floor;
     std::vector<std::shared_ptr<parentModel>> parent;

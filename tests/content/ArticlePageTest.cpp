@@ -121,6 +121,41 @@ TEST_F(ArticlePage, ALikeChangesBadgeButtonRecordAndRowOnlyOn200)
     EXPECT_EQ(cell->labelLike->text(), std::to_string(before + 1));
 }
 
+TEST_F(ArticlePage, ALikeWhoseReplyCountDiffersLeavesTheRowWithTheServersCountOnce)
+{
+    // Others liked the article meanwhile: the reply's count is the one to show, on the page and
+    // on the topic's row, whose record is the page's own.
+    auto page = openFromTopic();
+    ASSERT_TRUE(page);
+    const std::int64_t before = row->likeCount;
+    struct Step {
+        const char* name;
+        bool liked;
+        std::int64_t count;
+    };
+    for (const Step& s : std::vector<Step> {
+             { "a like answered with seven more", true, before + 7 },
+             { "an unlike answered with three more", false, before + 10 },
+         }) {
+        SCOPED_TRACE(s.name);
+        script(kLike, ok({ { "is_like", s.liked }, { "like_count", s.count } }));
+        ASSERT_TRUE(zqtest::tap(page->likeButton()));
+        settle(0.5);
+        EXPECT_EQ(page->likeBadge()->titleForState(ControlState::Normal).value_or(""), std::to_string(s.count));
+        EXPECT_EQ(row->isLike, s.liked);
+        EXPECT_EQ(row->likeCount, s.count);
+        auto cell = std::dynamic_pointer_cast<RecommendCell>(topic->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->labelLike->text(), std::to_string(s.count)) << "the row as it is drawn";
+    }
+    ASSERT_TRUE(zqtest::tap(page->backButton()));
+    settle(1);
+    auto cell = std::dynamic_pointer_cast<RecommendCell>(topic->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->labelLike->text(), std::to_string(before + 10));
+    EXPECT_EQ(row->likeCount, before + 10);
+}
+
 TEST_F(ArticlePage, GuestsAreSentToSignInWithABackButtonAndTheLeftSwipeStillOpensComments)
 {
     auto page = openFromTopic();
