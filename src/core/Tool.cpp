@@ -87,13 +87,17 @@ void showTip(TipPresenter::Kind kind, const std::string& text, double seconds, c
     if (!p)
         return;
     p->hide(view);
-    p->show(kind, text, view);
+    std::weak_ptr<View> box = p->show(kind, text, view);
     if (!std::isfinite(seconds) || seconds < 0)
         seconds = 0;
-    // A pending hide is never cancelled: it removes whatever box the view shows when it fires.
-    RunLoop::main().after(seconds, [view] {
-        if (auto* q = presenter())
-            q->hide(view);
+    // A pending hide is never cancelled, and it takes away the box its own tip showed and no
+    // other: a loading box that a screen put up on the window since stays, and so does a later
+    // tip, which has its own hide.
+    RunLoop::main().after(seconds, [box] {
+        auto shown = box.lock();
+        auto* q = presenter();
+        if (shown && q)
+            q->dismiss(shown);
     });
 }
 
