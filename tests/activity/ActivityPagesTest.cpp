@@ -8,6 +8,7 @@
 #include "cardpack/UserCardViewController.h"
 #include "membership/UserVIPView.h"
 #include "platform/sdk/ExternalApps.h"
+#include "platform/ui/DrawsText.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -111,6 +112,30 @@ TEST_F(Pages, ShareCommandActsOnlyFromOurOwnPagesAndLeavesThePageShown)
         EXPECT_EQ(page->titleLabel()->text(), title);
         nav()->popToRootViewController(false);
     }
+}
+
+TEST_F(Pages, TheActivityPageShowsItsTitleLightOnItsDarkBody)
+{
+    auto page = openActivityPage(kOwnActivity);
+    app.advance(1); // the picture
+    std::optional<Rect> title;
+    for (const auto& v : page->webView()->scrollView()->subviews())
+        if (auto* texts = dynamic_cast<const DrawsText*>(v.get()))
+            for (const auto& t : texts->drawnTexts())
+                if (t.text == "新人领5元观影红包" && !title)
+                    title = v->convertRectTo(t.frame, nullptr);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(zqtest::isVisibleOnScreen(*page->webView()));
+    zqtest::render();
+    int darkest = 255, lightest = 0;
+    for (double x = title->minX(); x < title->maxX(); x += 0.5)
+        for (double y = title->minY(); y < title->maxY(); y += 0.5) {
+            const int l = zqtest::pixelAt(x, y).lightness();
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    EXPECT_LT(darkest, 60) << "the page's dark body behind the title";
+    EXPECT_GT(lightest - darkest, 150) << "the title stands out";
 }
 
 TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
