@@ -8,8 +8,6 @@ namespace {
 
 class AccountDrive : public apptest::AppProcess {
 protected:
-    // This road's block of loopback addresses.
-    std::string addressBlock() const override { return "127.0.22."; }
     void SetUp() override
     {
         AppProcess::SetUp();

@@ -7,10 +7,8 @@ using apptest::contains;
 
 namespace {
 
-// This block of loopback addresses: 127.0.24.10-99.
 class ProfileProcess : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.24."; }
     void must(const Json& command)
     {
         const Json a = ask(command);

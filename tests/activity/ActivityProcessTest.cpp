@@ -6,10 +6,7 @@
 
 namespace {
 
-class ActivityProcess : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.33."; }
-};
+class ActivityProcess : public apptest::AppProcess {};
 
 } // namespace
 

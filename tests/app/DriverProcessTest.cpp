@@ -14,7 +14,6 @@ using apptest::contains;
 
 class DriverProcess : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.34."; }
     // The version switch offers an update.
     QStringList serverOptions() const override { return {"--offer-version", "99.0.0"}; }
     void SetUp() override

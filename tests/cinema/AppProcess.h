@@ -1,7 +1,8 @@
 #pragma once
 // The built app driven through `zentiq --drive` as a child process against the dev server on a
-// loopback address of the test's own block: the server, the demo user signed in by it, the app
-// and its answers.
+// loopback address of the test's own: the server, the demo user signed in by it, the app and its
+// answers.
+#include "../support/DevServerProcess.h"
 #include "../support/app/ProcessBinaries.h"
 #include "core/Tool.h"
 #include "platform/foundation/AppKeys.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace apptest {
 
@@ -32,34 +32,25 @@ inline bool contains(const Json& texts, const std::string& text)
 
 class AppProcess : public testing::Test {
 protected:
-    // The test's block of loopback addresses, "127.0.N." (10-99 are used).
-    virtual std::string addressBlock() const = 0;
     // Options the dev server starts with besides its address.
     virtual QStringList serverOptions() const { return {}; }
 
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        host = addressBlock() + std::to_string(10 + getpid() % 90);
-        server.setProgram(zentiqDevserverBinary());
-        server.setArguments(QStringList{"--host", QString::fromStdString(host), "--quiet"} + serverOptions());
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(10000));
-        std::string line;
-        while (line.find('\n') == std::string::npos && server.waitForReadyRead(20000))
-            line += server.readAllStandardOutput().toStdString();
-        ASSERT_NE(line.find("listening on http://" + host + ":10080"), std::string::npos)
-            << line << server.readAllStandardError().toStdString();
+        std::string why;
+        ASSERT_TRUE(devServer.start(zentiqDevserverBinary(), QStringList{"--quiet"} + serverOptions(), &why)) << why;
+        host = devServer.host();
     }
 
     void TearDown() override
     {
-        for (QProcess* p : {&app, &server})
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(10000))
-                    p->kill();
-            }
+        if (app.state() != QProcess::NotRunning) {
+            app.terminate();
+            if (!app.waitForFinished(10000))
+                app.kill();
+        }
+        devServer.stop();
     }
 
     // One enveloped POST to the server's ticketing endpoint.
@@ -166,8 +157,9 @@ protected:
     Json texts() { return ask({{"texts", true}})["texts"]; }
 
     QTemporaryDir home;
+    zqtest::DevServerProcess devServer;
+    QProcess& server = devServer.process;
     std::string host;
-    QProcess server;
     QProcess app;
 };
 

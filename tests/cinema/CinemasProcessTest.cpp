@@ -7,10 +7,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.20.10-99.
 class CinemasProcess : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.20."; }
     void must(const Json& command)
     {
         const Json a = ask(command);

@@ -9,11 +9,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.19.10-99.
 class FilmRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.19."; }
-
     void must(const Json& command)
     {
         Json a = ask(command);

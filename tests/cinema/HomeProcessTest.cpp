@@ -6,10 +6,7 @@
 
 namespace {
 
-class HomeProcess : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.15."; }
-};
+class HomeProcess : public apptest::AppProcess {};
 
 using apptest::contains;
 

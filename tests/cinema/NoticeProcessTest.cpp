@@ -5,10 +5,7 @@
 
 namespace {
 
-class NoticeProcess : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.21."; }
-};
+class NoticeProcess : public apptest::AppProcess {};
 
 } // namespace
 

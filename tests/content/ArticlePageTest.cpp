@@ -7,6 +7,7 @@
 #include "content/NewestRecommendViewController.h"
 #include "content/WebViewController.h"
 #include "net/ZQNetWorkRequest.h"
+#include "platform/ui/LaidOutLines.h"
 
 using articletest::ArticleTest;
 using articletest::ok;
@@ -373,4 +374,26 @@ TEST_F(ArticlePage, ALinkedPageWithoutItsRecordStaysWithoutABar)
         nav()->popToRootViewController(false);
         settle(0.5);
     }
+}
+
+TEST_F(ArticlePage, PicturesFitTheViewAndBlocksAreSpacedByTheirMargins)
+{
+    // An article with two pictures 750 wide between its paragraphs.
+    auto page = openLinked("http://127.0.0.1:10080/web/article/501.html?id=501");
+    settle(2);
+    std::vector<LaidOutLine> lines;
+    for (const auto& v : page->webView()->scrollView()->subviews())
+        if (auto* laidOut = dynamic_cast<const LaidOutLines*>(v.get()))
+            lines = laidOut->laidOutLines();
+    int pictures = 0;
+    for (const auto& line : lines)
+        if (line.picture) {
+            ++pictures;
+            EXPECT_LE(line.frame.maxX(), 375 - 8 + 0.5);
+            EXPECT_NEAR(line.frame.width() / line.frame.height(), 750.0 / 500, 0.01);
+        }
+    EXPECT_EQ(pictures, 2);
+    // Paragraph margins are 12 points, headings' at most 18; a line adds its share of line-height.
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LE(lines[i].frame.y() - lines[i - 1].frame.maxY(), 18 + 6) << "after line " << i - 1;
 }

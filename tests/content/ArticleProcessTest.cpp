@@ -8,10 +8,8 @@ using apptest::contains;
 
 namespace {
 
-// This block of loopback addresses: 127.0.30.10-99.
 class ArticleRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.30."; }
     void must(const Json& command)
     {
         const Json a = ask(command);

@@ -47,7 +47,12 @@ Json commentPage(int first, int count, int totalPages)
 // Records the timed tips as the kit would show them.
 struct TipLog : TipPresenter {
     std::vector<std::string> shown;
-    void show(Kind, const std::string& text, const std::shared_ptr<View>&) override { shown.push_back(text); }
+    std::shared_ptr<View> show(Kind, const std::string& text, const std::shared_ptr<View>&) override
+    {
+        shown.push_back(text);
+        return nullptr;
+    }
+    void dismiss(const std::shared_ptr<View>&) override {}
     void hide(const std::shared_ptr<View>&) override {}
 };
 

@@ -8,11 +8,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.29.10-99.
 class TopicRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.29."; }
-
     void must(const Json& command)
     {
         Json a = ask(command);

@@ -10,11 +10,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.28.10-99.
 class MembershipRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.28."; }
-
     void must(const Json& command)
     {
         Json a = ask(command);

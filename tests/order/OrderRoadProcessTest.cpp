@@ -6,10 +6,8 @@
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.25.10-99.
 class OrderRoad : public apptest::SeatProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.25."; }
 
     // A POST to one of the dev server's own switches; its HTTP status.
     int devPost(const std::string& path, const Json& body)

@@ -14,11 +14,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.27.10-99.
 class PaymentRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.27."; }
-
     void must(const Json& command)
     {
         Json a = ask(command);

@@ -18,11 +18,8 @@ struct Store : publishtest::PublishTest {
     using PublishTest::storeRows;
 };
 
-// This test's block of loopback addresses: 127.0.32.10-99.
 class OutboxKill : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.32."; }
-
     // Runs `fn` on the app's own store (its data folder), not the test's.
     template <typename Fn>
     void onAppStore(Fn fn)

@@ -15,11 +15,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.32.10-99.
 class PublishRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.32."; }
-
     void must(const Json& command)
     {
         Json a = ask(command);

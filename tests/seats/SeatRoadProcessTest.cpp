@@ -8,10 +8,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.23.10-99.
 class SeatRoad : public apptest::SeatProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.23."; }
 };
 
 } // namespace
