@@ -671,6 +671,11 @@ TEST(DevServerFaults, InjectedFaultsBecomeTheTransportsFaults)
     FakeReply slow = once();
     EXPECT_EQ(slow.delay, 4.5);
     EXPECT_EQ(Json::parse(slow.body).value("respStatus", 0), 1);
+    // Carried out, its answer lost on the way: a gateway's 502, late.
+    c.backend->injectFault("/api/cinema/HotMoviesByCinemaId", devserver::Fault::Lost, 1, 2);
+    FakeReply lost = once();
+    EXPECT_EQ(lost.status, 502);
+    EXPECT_EQ(lost.delay, 2);
     // The same faults can be asked for over the dev call.
     c.raw("/dev/fault", Json { { "path", "/content/topic" }, { "kind", "500" } }.dump());
     EXPECT_EQ(c.raw("/content/topic", Json { { "h", devtest::header("") }, { "b", { { "id", "0" } } } }.dump()).status, 500);

@@ -2,13 +2,12 @@
 // article, the app killed by its pid while the server holds the reply to an upload and,
 // separately, to the publish, then started again: the server holds the article once and the
 // outbox is empty.
-#include "../cinema/AppProcess.h"
+#include "PublishProcess.h"
 #include "../support/TestEnvironment.h"
 #include "PublishTest.h"
 
 #include "platform/foundation/Paths.h"
 
-#include <QElapsedTimer>
 #include <csignal>
 
 namespace {
@@ -18,7 +17,7 @@ struct Store : publishtest::PublishTest {
     using PublishTest::storeRows;
 };
 
-class OutboxKill : public apptest::AppProcess {
+class OutboxKill : public publishtest::PublishProcess {
 protected:
     // Runs `fn` on the app's own store (its data folder), not the test's.
     template <typename Fn>
@@ -27,33 +26,6 @@ protected:
         Paths::setDataHomeForTesting(home.path().toStdString());
         fn();
         Paths::setDataHomeForTesting(zqtest::dataHome());
-    }
-
-    // The server's log lines so far (it writes faults and publishes even when quiet).
-    const std::string& serverLog()
-    {
-        server.waitForReadyRead(100);
-        log += server.readAllStandardError().toStdString();
-        return log;
-    }
-    bool waitForLog(const std::string& line, int seconds)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (serverLog().find(line) == std::string::npos)
-            if (timer.elapsed() > seconds * 1000)
-                return false;
-        return true;
-    }
-
-    // The articles of film 1 the server holds under the title.
-    int articlesTitled(const std::string& title)
-    {
-        Json reply = postContent("/content/by_movie", { { "movie_id", "1" } });
-        int n = 0;
-        for (const auto& item : reply["b"].value("content_list", Json::array()))
-            n += item["article"].value("title", "") == title;
-        return n;
     }
 
     // Reported as a move onto Wi-Fi once the launch has renewed the credential (a run at the
@@ -65,7 +37,6 @@ protected:
         must({ { "network", "wifi" } });
     }
 
-    std::string log;
 };
 
 } // namespace
