@@ -12,21 +12,30 @@
 #include "models/ZQModel.h"
 
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 namespace zqmodel {
 
+struct Field;
+// Reads the (present, non-null) value into the record; false on failure (ctx has the error).
+using ReadFn = bool (*)(const Field& field, void* record, const Json& value, Context& ctx);
+// Writes the member back to JSON; leaves out empty optional values.
+using WriteFn = void (*)(const Field& field, const void* record, Json& out);
+
 struct Field {
     std::string key;
     bool required = false;
-    // Reads the (present, non-null) value into the record; false on failure (ctx has the error).
-    bool (*read)(const Field& field, void* record, const Json& value, Context& ctx) = nullptr;
-    // Writes the member back to JSON; leaves out empty optional values.
-    void (*write)(const Field& field, const void* record, Json& out) = nullptr;
+    ReadFn read = nullptr;
+    WriteFn write = nullptr;
     // The bytes of the member's pointer-to-member (`M T::*`), read back by `read` and `write`.
     unsigned char member[2 * sizeof(void*)] {};
 };
+
+// Appends an entry; `member` points at the pointer-to-member's bytes.
+void addField(std::vector<Field>& table, std::string_view key, const void* member, std::size_t size, bool required,
+              ReadFn read, WriteFn write);
 
 // An object through a record's table, and the record back to an object.
 bool mapObject(const std::vector<Field>& table, void* record, const Json& value, Context& ctx);
@@ -153,74 +162,68 @@ template <class T>
 class ZQFields {
 public:
     template <class M>
-    void operator()(const std::string& key, M T::*member, ZQField::Flag flags = ZQField::None)
+    void operator()(std::string_view key, M T::*member, ZQField::Flag flags = ZQField::None)
     {
         using namespace zqmodel;
-        Field e;
-        e.key = key;
-        static_assert(sizeof(member) <= sizeof(e.member), "pointer-to-member larger than its slot");
-        std::memcpy(e.member, &member, sizeof member);
+        static_assert(sizeof(member) <= sizeof(Field::member), "pointer-to-member larger than its slot");
         bool markedRequired = flags & ZQField::Required;
         bool markedOptional = flags & ZQField::Optional;
+        bool required = markedRequired;
+        ReadFn read = nullptr;
+        WriteFn write = nullptr;
 
         if constexpr (std::is_same_v<M, std::optional<std::string>>) {
-            e.required = markedRequired;
             if (flags & ZQField::Url)
-                e.read = &readMember<T, M, &readUrlField>;
+                read = &readMember<T, M, &readUrlField>;
             else
-                e.read = &readMember<T, M, &readTextField>;
-            e.write = &writeMember<T, M, &writeTextField>;
+                read = &readMember<T, M, &readTextField>;
+            write = &writeMember<T, M, &writeTextField>;
         } else if constexpr (std::is_same_v<M, std::optional<Number>>) {
-            e.required = markedRequired;
-            e.read = &readMember<T, M, &readNumberField>;
-            e.write = &writeMember<T, M, &writeNumberField>;
+            read = &readMember<T, M, &readNumberField>;
+            write = &writeMember<T, M, &writeNumberField>;
         } else if constexpr (std::is_same_v<M, std::optional<std::int64_t>>) {
-            e.required = markedRequired;
             if (flags & ZQField::Date) {
-                e.read = &readMember<T, M, &readDateField>;
-                e.write = &writeMember<T, M, &writeDateField>;
+                read = &readMember<T, M, &readDateField>;
+                write = &writeMember<T, M, &writeDateField>;
             } else {
                 // An optional 64-bit integer: missing or null leaves it empty.
-                e.read = &readMember<T, M, &readLongField>;
-                e.write = &writeMember<T, M, &writeLongField>;
+                read = &readMember<T, M, &readLongField>;
+                write = &writeMember<T, M, &writeLongField>;
             }
         } else if constexpr (std::is_same_v<M, bool>) {
-            e.required = !markedOptional;
-            e.read = &readMember<T, M, &readBoolField>;
-            e.write = &writeMember<T, M, &writeBoolField>;
+            required = !markedOptional;
+            read = &readMember<T, M, &readBoolField>;
+            write = &writeMember<T, M, &writeBoolField>;
         } else if constexpr (std::is_integral_v<M>) {
-            e.required = !markedOptional;
-            e.read = &readMember<T, M, &readIntegralField<M>>;
-            e.write = &writeMember<T, M, &writeIntegralField<M>>;
+            required = !markedOptional;
+            read = &readMember<T, M, &readIntegralField<M>>;
+            write = &writeMember<T, M, &writeIntegralField<M>>;
         } else if constexpr (std::is_same_v<M, Json>) {
-            e.required = markedRequired;
-            e.read = &readMember<T, M, &readJsonField>;
-            e.write = &writeMember<T, M, &writeJsonField>;
+            read = &readMember<T, M, &readJsonField>;
+            write = &writeMember<T, M, &writeJsonField>;
         } else if constexpr (IsSharedPtr<M>::value) {
             using R = typename IsSharedPtr<M>::element;
-            e.required = markedRequired;
-            e.read = &readMember<T, M, &readRecordField<R>>;
-            e.write = &writeMember<T, M, &writeRecordField<R>>;
+            read = &readMember<T, M, &readRecordField<R>>;
+            write = &writeMember<T, M, &writeRecordField<R>>;
         } else if constexpr (IsVector<M>::value) {
             using E = typename IsVector<M>::element;
-            e.required = markedRequired;
             if constexpr (IsSharedPtr<E>::value) {
                 using R = typename IsSharedPtr<E>::element;
-                e.read = &readMember<T, M, &readRecordListField<R>>;
-                e.write = &writeMember<T, M, &writeRecordListField<R>>;
+                read = &readMember<T, M, &readRecordListField<R>>;
+                write = &writeMember<T, M, &writeRecordListField<R>>;
             } else if constexpr (std::is_same_v<E, std::string>) {
-                e.read = &readMember<T, M, &readTextListField>;
-                e.write = &writeMember<T, M, &writeTextListField>;
+                read = &readMember<T, M, &readTextListField>;
+                write = &writeMember<T, M, &writeTextListField>;
             } else if constexpr (std::is_same_v<E, Number>) {
-                e.read = &readMember<T, M, &readNumberListField>;
-                e.write = &writeMember<T, M, &writeNumberListField>;
+                read = &readMember<T, M, &readNumberListField>;
+                write = &writeMember<T, M, &writeNumberListField>;
             } else {
                 static_assert(sizeof(E) == 0, "unsupported array element type");
             }
         } else {
             static_assert(sizeof(M) == 0, "unsupported field type");
         }
-        _entries.push_back(std::move(e));
+        addField(_entries, key, &member, sizeof member, required, read, write);
     }
 
 private:

@@ -136,6 +136,17 @@ bool failExpected(Context& ctx, const Json& value, const char* expected)
     return ctx.fail(nullptr, std::string("expected ") + expected + ", found " + typeName(value));
 }
 
+void addField(std::vector<Field>& table, std::string_view key, const void* member, std::size_t size, bool required,
+              ReadFn read, WriteFn write)
+{
+    Field& f = table.emplace_back();
+    f.key = std::string(key);
+    f.required = required;
+    f.read = read;
+    f.write = write;
+    std::memcpy(f.member, member, size);
+}
+
 bool mapObject(const std::vector<Field>& table, void* record, const Json& value, Context& ctx)
 {
     if (!value.is_object())

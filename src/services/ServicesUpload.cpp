@@ -1,5 +1,6 @@
 #include "ServicesUpload.h"
 
+#include "net/ZQClient.h"
 #include "core/Config.h"
 #include "core/StringCategories.h"
 #include "platform/foundation/Log.h"
