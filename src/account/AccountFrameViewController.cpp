@@ -33,8 +33,19 @@ std::shared_ptr<View> AccountFrameViewController::buildFrame(const FrameLayout& 
     panel->setBackgroundColor(Color::clear());
     for (double y : frame.lines)
         panel->addSubview(account::makeHairline(Rect(0, y, W - 30, frame.hairline)));
-    view()->addSubview(panel);
+    addUnderLoadingBox(panel);
     return panel;
+}
+
+void AccountFrameViewController::addUnderLoadingBox(const std::shared_ptr<View>& control)
+{
+    // The loading box covers the form until the configuration has answered: what the screen
+    // adds meanwhile goes beneath it, out of reach of taps and typing.
+    auto hud = view()->viewWithTag(HudOverlayView::kOverlayTag);
+    if (hud && hud->superview() == view())
+        view()->insertSubviewBelow(control, hud);
+    else
+        view()->addSubview(control);
 }
 
 std::shared_ptr<RippleButton> AccountFrameViewController::addConfirmButton(const std::string& title, double y,
@@ -44,7 +55,7 @@ std::shared_ptr<RippleButton> AccountFrameViewController::addConfirmButton(const
     const double W = Device::current().screenWidth();
     auto button = account::makeFormButton(Rect(15, y, W - 30, 40), title, background);
     button->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
-    view()->addSubview(button);
+    addUnderLoadingBox(button);
     return button;
 }
 
@@ -55,7 +66,7 @@ void AccountFrameViewController::addBackButton(std::function<void()> action)
     back->setImage(Image::named("btn_toback.png"));
     back->setImage(Image::named("btn_toback_selected.png"), ControlState::Highlighted);
     back->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
-    view()->addSubview(back);
+    addUnderLoadingBox(back);
 }
 
 std::shared_ptr<ExUITextView> AccountFrameViewController::addField(const std::shared_ptr<View>& panel,

@@ -31,6 +31,8 @@ protected:
     std::shared_ptr<RippleButton> addConfirmButton(const std::string& title, double y, const Color& background,
                                                    std::function<void()> action);
     void addBackButton(std::function<void()> action);
+    // Adds a control to the screen, beneath the loading box while that is up.
+    void addUnderLoadingBox(const std::shared_ptr<View>& control);
     // Adds a field to the panel and to the form's rules.
     std::shared_ptr<ExUITextView> addField(const std::shared_ptr<View>& panel, const Rect& frame,
                                            const std::string& placeholder, KeyboardType keyboard, bool secure,

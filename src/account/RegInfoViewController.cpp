@@ -15,6 +15,8 @@
 #include "services/ServicesUpload.h"
 #include "services/ServicesUser.h"
 
+#include <utility>
+
 namespace {
 
 const Color kGrey = Color::rgb(49, 52, 58);
@@ -127,48 +129,77 @@ std::shared_ptr<WheelDatePickerView> RegInfoViewController::pickerViewObject(con
     return picker;
 }
 
-void RegInfoViewController::getUserInfo()
+void RegInfoViewController::getUserInfo() { loadProfile(false); }
+
+void RegInfoViewController::loadProfile(bool thenSave)
 {
+    _saveAfterLoad = _saveAfterLoad || thenSave;
+    if (_loadingProfile)
+        return;
+    _loadingProfile = true;
     std::weak_ptr<RegInfoViewController> weak = self<RegInfoViewController>();
+    auto failed = [weak] {
+        auto s = weak.lock();
+        if (!s || !s->_loadingProfile)
+            return;
+        s->_loadingProfile = false;
+        const bool save = std::exchange(s->_saveAfterLoad, false);
+        // A new account has no profile the form could blank, and without a back button saving
+        // is its only way on.
+        if (save && s->regInfoType == 0)
+            return s->submitChecked();
+        Tool::showWarningTip("加载个人信息失败", 1);
+    };
     ServicesUser::getMyInfo(
-        [weak](std::shared_ptr<UserModel> user) {
+        [weak, failed](std::shared_ptr<UserModel> user) {
             auto s = weak.lock();
             if (!s)
                 return;
-            if (!user) {
-                Tool::showWarningTip("加载个人信息失败", 1);
+            if (!user)
+                return failed();
+            if (!s->_loadingProfile)
                 return;
-            }
+            s->_loadingProfile = false;
             s->_userModel = std::move(user);
             s->userInfoDataSender();
+            if (std::exchange(s->_saveAfterLoad, false))
+                s->submitChecked();
         },
-        [weak](const Error&) {
-            if (weak.lock())
-                Tool::showWarningTip("加载个人信息失败", 1);
-        });
+        [failed](const Error&) { failed(); });
 }
 
 void RegInfoViewController::userInfoDataSender()
 {
     const auto& user = *_userModel;
-    _headImg->setImageWithURL(user.portrait_url.value_or(""), ControlState::Normal, Image::named("reg_info_head.png"));
-    const std::string nickname = user.nickname.value_or("");
+    // A picked avatar is the one the next save uploads, so it stays on show.
+    if (!_userHeadImgData)
+        _headImg->setImageWithURL(user.portrait_url.value_or(""), ControlState::Normal,
+                                  Image::named("reg_info_head.png"));
     auto& nickField = _textNickName->myTextField();
-    if (!(nickname == kDefaultNickname && nickField->text().empty()))
-        nickField->setText(nickname);
-    _textSignature->myTextField()->setText(user.signature.value_or(""));
-    const std::string gender = user.gender.value_or("");
-    if (gender == "男")
-        chooseGender(1);
-    else if (gender == "女")
-        chooseGender(2);
-
-    const std::string birthday = Tool::dateToString(user.birthday, "yyyy-MM-dd").value_or("");
-    const std::string shown = birthday.empty() ? kDefaultBirthday : birthday.substr(0, 10);
-    _userBirthday = birthday.empty() ? std::string(kDefaultBirthday) : birthday;
-    _pickerView->removeFromSuperview();
-    _pickerView = pickerViewObject(shown);
-    view()->insertSubviewBelow(_pickerView, _btnSubmit);
+    if (nickField->text() == _filled.nickname) {
+        const std::string nickname = user.nickname.value_or("");
+        if (!(nickname == kDefaultNickname && nickField->text().empty()))
+            nickField->setText(nickname);
+    }
+    auto& signatureField = _textSignature->myTextField();
+    if (signatureField->text() == _filled.signature)
+        signatureField->setText(user.signature.value_or(""));
+    if (_userGender == _filled.gender) {
+        const std::string gender = user.gender.value_or("");
+        if (gender == "男")
+            chooseGender(1);
+        else if (gender == "女")
+            chooseGender(2);
+    }
+    if (_userBirthday == _filled.birthday) {
+        const std::string birthday = Tool::dateToString(user.birthday, "yyyy-MM-dd").value_or("");
+        const std::string shown = birthday.empty() ? kDefaultBirthday : birthday.substr(0, 10);
+        _userBirthday = birthday.empty() ? std::string(kDefaultBirthday) : birthday;
+        _pickerView->removeFromSuperview();
+        _pickerView = pickerViewObject(shown);
+        view()->insertSubviewBelow(_pickerView, _btnSubmit);
+    }
+    _filled = { nickField->text(), signatureField->text(), _userGender, _userBirthday };
 }
 
 void RegInfoViewController::touchesEnded(const TouchSet&, const Event&) { HideKeyboard(); }
@@ -238,7 +269,8 @@ void RegInfoViewController::showClicked()
 void RegInfoViewController::changeHead(const Image& image)
 {
     Image square = ImageOperation::changeHeadImageSize(image, Size(500, 500));
-    _headImg->setImage(square);
+    // As the URL load's placeholder it also drops a portrait still loading, which must not replace it.
+    _headImg->setImageWithURL("", ControlState::Normal, square);
     _userHeadImgData = square.jpegData(0.5);
 }
 
@@ -246,10 +278,16 @@ void RegInfoViewController::userInfoSubmit()
 {
     Analytics::event("loginEvent28");
     if (!_userModel) {
-        // Saving over a profile that never loaded would blank what the server holds.
-        getUserInfo();
+        // Saving over a profile that never loaded would blank what the server holds: load it
+        // first, fill what the user left alone, then save.
+        loadProfile(true);
         return;
     }
+    submitChecked();
+}
+
+void RegInfoViewController::submitChecked()
+{
     const int nick = Tool::unicodeLengthOfString(_textNickName->myTextField()->text());
     if (nick < 4 || nick > 20) {
         Tool::showWarningTip("请输入4-20位字符的昵称", 2);

@@ -41,6 +41,7 @@ public:
     void onButtonBack() override;
 
     void getUserInfo();
+    // Fills what the user has not changed since the last fill; a picked avatar stays shown.
     void userInfoDataSender();
     void showClicked();
     // The chosen picture, redrawn 500 × 500 on black and kept as JPEG for the save.
@@ -76,6 +77,10 @@ private:
     void upLoadImageAndContent(const std::string& url);
     // Any failing step of the avatar's upload ends the save here.
     void avatarFailed();
+    // Loads the profile; with `thenSave` the save goes on once it is in (see userInfoSubmit).
+    void loadProfile(bool thenSave);
+    // The checks and the save, over a loaded profile or, in mode 0, over what was entered.
+    void submitChecked();
 
     std::weak_ptr<RegInfoViewControllerDelegate> _delegate;
     std::shared_ptr<UserModel> _userModel;
@@ -83,6 +88,15 @@ private:
     long _userGender = 0;
     std::optional<std::string> _userHeadImgData;
     std::optional<std::string> _userBirthday;
+    // What the last profile fill put into the form: a value that still equals it is the user's
+    // to change no more, so a later fill may replace it.
+    struct Filled {
+        std::string nickname, signature;
+        long gender = 0;
+        std::optional<std::string> birthday;
+    } _filled;
+    bool _loadingProfile = false;
+    bool _saveAfterLoad = false;
     Rect _pickerFrame;
     std::shared_ptr<ExUITextView> _textNickName;
     std::shared_ptr<ExUITextView> _textSignature;

@@ -335,9 +335,13 @@ void UserCardViewController::invalidBtnTouch(const std::shared_ptr<Button>& tab)
 {
     if (!tab)
         return;
-    const bool valid = tab->tag() == 1;
-    Analytics::event(valid ? "cardPackEventClickValidList" : "cardPackEventClickInValidList");
-    _tableScrollView->setContentOffset(Point(valid ? 0 : screenW(), 0), true);
+    Analytics::event(tab->tag() == 1 ? "cardPackEventClickValidList" : "cardPackEventClickInValidList");
+    scrollToTab(tab);
+}
+
+void UserCardViewController::scrollToTab(const std::shared_ptr<Button>& tab)
+{
+    _tableScrollView->setContentOffset(Point(tab->tag() == 1 ? 0 : screenW(), 0), true);
     invalidBtnSelect(tab);
 }
 
@@ -366,7 +370,12 @@ void UserCardViewController::scrollViewDidEndDecelerating(ScrollView& scrollView
         invalidBtnSelect(_validBtn);
 }
 
-void UserCardViewController::showInvalidTable() { invalidBtnTouch(_invalidBtn); }
+// Not a tap on "往期": no event.
+void UserCardViewController::showInvalidTable()
+{
+    if (_invalidBtn)
+        scrollToTab(_invalidBtn);
+}
 
 // ---- Refresh -------------------------------------------------------------------------------
 

@@ -48,6 +48,8 @@ public:
     // A tab's tap (tag 1 "有效", 2 "往期"): its analytics event, then the page scrolls there.
     void invalidBtnTouch(const std::shared_ptr<Button>& tab);
     void invalidBtnSelect(const std::shared_ptr<Button>& tab);
+    // Shows the tab's page and selects the tab, without the tap's analytics event.
+    void scrollToTab(const std::shared_ptr<Button>& tab);
     void scrollViewDidEndDecelerating(ScrollView& scrollView) override;
     // A tip bar's tap by its button's tag: 4 the unpaid order, 5 the refunds.
     void tipsBtnTouch(long tag);

@@ -9,6 +9,7 @@
 #include "ServicesNotification.h"
 #include "ZqPullMessage.h"
 #include "membership/UserVIPView.h"
+#include "net/FirstAnswer.h"
 #include "ExView/HudOverlayView.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -285,17 +286,21 @@ void MainViewController::getApnsNotify(const Notification& notification)
     for (const char* source : {"notify_click", "notify_display"})
         ServicesNotification::countLogged(source, Json(*id));
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
+    FirstAnswer answer;
     ServiceActivity::getActivityDetial(
         *id,
-        [weak](std::shared_ptr<NotifyListModel> notice) {
+        [weak, answer](std::shared_ptr<NotifyListModel> notice) {
             auto self = weak.lock();
-            if (!self)
+            if (!self || !answer.take())
                 return;
             // With a notice given, its own jump target opens at once.
             const long type = notice && notice->notifyType ? notice->notifyType->longValue() : 0;
             ZqPullMessage::showPushMessage(self->navigationController(), type, notice, "");
         },
-        [](const Error& error) { Tool::showWarningTip(error.domain, 2); });
+        [answer](const Error& error) {
+            if (answer.take())
+                Tool::showWarningTip(error.domain, 2);
+        });
     Config::saveAPNSId(*id);
 }
 
@@ -440,23 +445,20 @@ void MainViewController::initCenterLine()
 {
     HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, false);
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
-    auto answered = std::make_shared<bool>(false);
-    // A reply that does not map reaches both callbacks, failure first: act on the first only.
+    FirstAnswer answer;
     ServiceActivity::getActivityListByCinemaId(
         Config::getCinemaId(),
-        [weak, answered](std::shared_ptr<ActivityListModel> list) {
+        [weak, answer](std::shared_ptr<ActivityListModel> list) {
             auto self = weak.lock();
-            if (!self || *answered)
+            if (!self || !answer.take())
                 return;
-            *answered = true;
             HudOverlayView::hideAlertFromView(self->view(), true);
             self->_activityCenterLine->setHidden(!list || list->activityList.empty());
         },
-        [weak, answered](const Error&) {
+        [weak, answer](const Error&) {
             auto self = weak.lock();
-            if (!self || *answered)
+            if (!self || !answer.take())
                 return;
-            *answered = true;
             HudOverlayView::hideAlertFromView(self->view(), true);
         });
 }
@@ -543,22 +545,19 @@ void MainViewController::openUserVIP(std::shared_ptr<MemberModel>, std::shared_p
 {
     HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, false);
     auto self = this->self<MainViewController>();
-    auto answered = std::make_shared<bool>(false);
-    // A reply that does not map reaches both callbacks, failure first: act on the first only.
+    FirstAnswer answer;
     ServicesMember::getCinemaUserCardList(
         cinemaIdNumber(),
-        [self, answered](std::shared_ptr<MemberModel> member) {
-            if (*answered)
+        [self, answer](std::shared_ptr<MemberModel> member) {
+            if (!answer.take())
                 return;
-            *answered = true;
             HudOverlayView::hideAlertFromView(self->view(), true);
             self->_modelMember = member;
             self->loadGrowthData();
         },
-        [self, answered](const Error&) {
-            if (*answered)
+        [self, answer](const Error&) {
+            if (!answer.take())
                 return;
-            *answered = true;
             HudOverlayView::hideAlertFromView(self->view(), true);
             self->_modelMember.reset();
             self->loadGrowthData();

@@ -147,7 +147,7 @@ void ShowtimesController::loadShowTimeData()
             auto self = weak.lock();
             if (!self || load != self->_load)
                 return;
-            self->_showtimeModel = model ? model : std::make_shared<ShowTimeModel>();
+            self->_pendingModel = model ? model : std::make_shared<ShowTimeModel>();
             self->refreshData();
         },
         [weak, load](const Error& error) {
@@ -162,7 +162,7 @@ void ShowtimesController::loadShowTimeData()
 void ShowtimesController::refreshData()
 {
     const double w = Device::current().screenWidth();
-    auto movie = _showtimeModel->movie ? _showtimeModel->movie : std::make_shared<MovieInfoModel>();
+    auto movie = _pendingModel->movie ? _pendingModel->movie : std::make_shared<MovieInfoModel>();
     _movieLogo->setImageWithURL(movie->movieLogoUrl.value_or(""), Image::named("image_movie_logo_default.png"));
     Config::saveHeadUrl(movie->movieHorizontalLogoUrl);
     GaussAmbiguityImage::setImageToBlur(_imageViewHead, Config::getHeadUrl().value_or(""));
@@ -194,13 +194,16 @@ void ShowtimesController::refreshData()
 void ShowtimesController::onCardsAnswered(unsigned long load)
 {
     // The card call may answer twice (an unmappable reply reaches both callbacks).
-    if (load != _load || _built)
+    if (load != _load || _built || !_pendingModel)
         return;
     _built = true;
     hideAlert();
+    // The reply and the rows change together: moving the table (initAdView) already asks it for
+    // the rows that come into view, which must be the new reply's.
+    _showtimeModel = std::move(_pendingModel);
+    _tableView->reloadData();
     initAdView();
     initNavigation();
-    _tableView->reloadData();
 }
 
 void ShowtimesController::initAdView()
@@ -328,7 +331,11 @@ long ShowtimesController::tableViewNumberOfRowsInSection(TableView&, long)
 std::shared_ptr<TableViewCell> ShowtimesController::tableViewCellForRowAtIndexPath(TableView& tableView,
                                                                                    const IndexPath& indexPath)
 {
-    const auto& group = *selectedGroup();
+    const auto* rows = selectedGroup();
+    // A row the table asks for that the data does not hold stays blank.
+    if (!rows || indexPath.row < 0 || size_t(indexPath.row) >= rows->size())
+        return nullptr;
+    const auto& group = *rows;
     const size_t row = size_t(indexPath.row);
     // One identifier per row index, so that a row never gets a cell laid out for another.
     const std::string identifier = fmt::format("ShowtimeCell{}", indexPath.row);

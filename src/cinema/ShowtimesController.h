@@ -69,7 +69,11 @@ private:
 
     std::int64_t _movieId = 0;
     std::int64_t _cinemaId = 0;
+    // The reply the table shows. A new reply waits in `_pendingModel` until the list is rebuilt
+    // with it, so that rows asked for meanwhile (a scroll, the table growing when the banner
+    // goes) are read from the data the table was laid out with.
     std::shared_ptr<ShowTimeModel> _showtimeModel;
+    std::shared_ptr<ShowTimeModel> _pendingModel;
     long _dateSelectedIndex = 0;
     // Each load is numbered; only the answers of the latest one build the list, once.
     unsigned long _load = 0;

@@ -1,9 +1,10 @@
 #include "MemberModels.h"
 #include "models/TicketFieldKeys.h"
 
+#include "core/Tool.h"
+
 namespace {
 std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-constexpr std::int64_t kDayMillis = 86400LL * 1000;
 } // namespace
 
 std::int64_t MemberCardDetialModel::payPrice() const
@@ -23,7 +24,9 @@ long long CardListModel::remainingDays(std::int64_t currSysTime) const
 {
     if (!isValid(currSysTime))
         return 0;
-    return (value(cardValidEndTime) - currSysTime) / kDayMillis;
+    // Both times count in whole seconds (as their texts show them) before the days are cut.
+    const double seconds = Tool::calcSysTimeLength(Json(value(cardValidEndTime)), Json(currSysTime));
+    return static_cast<long long>(seconds / 86400);
 }
 
 bool CardListModel::offersActive(std::int64_t currSysTime) const

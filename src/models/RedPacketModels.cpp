@@ -22,7 +22,7 @@ std::optional<std::int64_t> RedPacketListModel::idForNth(long n) const
     return combineRedPackIdList[static_cast<std::size_t>(n - 1)].longLongValue();
 }
 
-std::shared_ptr<CardStateModel> CardStateModel::make(const cinemaCardItemListModel& item, std::int64_t chosenItemId,
+std::shared_ptr<CardStateModel> CardStateModel::make(const cinemaCardItemListModel& item, std::int64_t chosenCardId,
                                                      const PriceListModel* prices)
 {
     auto state = std::make_shared<CardStateModel>();
@@ -30,12 +30,13 @@ std::shared_ptr<CardStateModel> CardStateModel::make(const cinemaCardItemListMod
     state->cardItemName = item.cardItemName.value_or("");
     state->cardId = value(item.cardId);
     state->id = value(item.id);
-    state->chooseState = chosenItemId == state->id;
+    // Chosen only through a price of the showtime for this card: a card without one (a package)
+    // would show as applied while the order prices every ticket in full.
     if (prices) {
         for (const auto& price : prices->memberPriceList) {
             if (price && value(price->cinemaCardId) == state->cardId) {
                 state->ticketPriceModel = price;
-                break;
+                state->chooseState = state->cardId == chosenCardId;
             }
         }
     }

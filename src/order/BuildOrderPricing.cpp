@@ -86,15 +86,8 @@ void BuildOrderPricing::setCards(std::vector<std::shared_ptr<cinemaCardItemListM
             s->canUseCount = std::clamp<long long>(fenOf(item->canUseMaxCount), 0, ticketNum);
             s->usedLeftCount = fenOf(item->leftUseCount) - s->canUseCount;
         }
-        if (prices)
-            for (const auto& e : prices->memberPriceList) {
-                if (!e || fenOf(e->cinemaCardId) != s->cardId)
-                    continue;
-                s->ticketPriceModel = e;
-                s->chooseState = s->cardId == memberCardItemId;
-                if (s->chooseState)
-                    currentPriceModel = e;
-            }
+        if (s->chooseState)
+            currentPriceModel = s->ticketPriceModel;
         _arrUsedCardState.push_back(s);
     }
     for (const auto& s : _arrUsedCardState)

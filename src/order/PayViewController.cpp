@@ -578,11 +578,14 @@ void PayViewController::getWeixinPayInfo()
         HudOverlayView::hideAlertFromView(view(), false);
         return;
     }
-    loadPayData([](const std::shared_ptr<ThirdPayModel>& data) {
+    std::weak_ptr<PayViewController> weak = self<PayViewController>();
+    loadPayData([weak](const std::shared_ptr<ThirdPayModel>& data) {
         Error error;
         auto model = data->weixinPayData(&error);
         if (!model) {
             Log::line("PayViewController: the WeChat Pay data does not read: " + error.message());
+            if (auto self = weak.lock())
+                self->payEnvironmentMissing();
             return;
         }
         ZQPayManager::weixinPay(*model);
@@ -616,10 +619,17 @@ void PayViewController::getApplePayInfo()
         auto model = data->applePayData(&error);
         if (!model) {
             Log::line("PayViewController: the Apple Pay data does not read: " + error.message());
+            self->payEnvironmentMissing();
             return;
         }
         self->applePay(model);
     });
+}
+
+void PayViewController::payEnvironmentMissing()
+{
+    // Pay data the provider cannot take ends here with a word, so the pay button never looks dead.
+    SystemAlert::create("提示", "授权页面对象创建失败,支付环境不满足", { "确定" })->show();
 }
 
 void PayViewController::applePay(const std::shared_ptr<ApplePayModel>& model)
@@ -644,8 +654,7 @@ void PayViewController::applePay(const std::shared_ptr<ApplePayModel>& model)
 
     _sheet = PKPaymentAuthorizationViewController::create(_request);
     if (!_sheet) {
-        auto alert = SystemAlert::create("提示", "授权页面对象创建失败,支付环境不满足", { "确定" });
-        alert->show();
+        payEnvironmentMissing();
         return;
     }
     _sheet->setDelegate(std::static_pointer_cast<PKPaymentAuthorizationViewControllerDelegate>(self<PayViewController>()));

@@ -155,6 +155,8 @@ public:
     const std::shared_ptr<SystemAlert>& mayHavePaidAlert() const { return _mayHavePaidAlert; }
 
 private:
+    // The alert of pay data that no provider can take: "授权页面对象创建失败,支付环境不满足".
+    void payEnvironmentMissing();
     void initViewCtrl();
     // True while this page is on its navigation stack; what arrives after it left does nothing.
     bool onStack() const;

@@ -3,6 +3,8 @@
 #include "account/ChangeMobileViewController.h"
 #include "account/ChangePwdViewController.h"
 #include "account/FindPasswordViewController.h"
+#include "ExView/HudOverlayView.h"
+#include "platform/ui/Screen.h"
 
 using accounttest::AccountTest;
 
@@ -137,6 +139,63 @@ TEST_F(PasswordReset, RefusalsAndFailuresOfEachStep)
         EXPECT_EQ(top(), reset);
         app.transport->remove("/api/account/resetPassword");
         app.transport->remove(c.path);
+    }
+}
+
+TEST_F(AccountTest, PasswordAndMobileChangeKeepTheLoadingBoxOverTheWholeFormUntilTheConfigurationAnswers)
+{
+    app.signInDemoUser();
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<AccountFrameViewController>()> make;
+        std::function<std::shared_ptr<ExUITextView>(AccountFrameViewController&)> firstField;
+        const char* sentOnConfirm; // the first request a confirm tap may send
+    };
+    const std::vector<Case> cases = {
+        { "password change", [] { return ChangePwdViewController::create(); },
+          [](AccountFrameViewController& s) { return static_cast<ChangePwdViewController&>(s).oldPasswordField(); },
+          "/account/passwd/require" },
+        { "mobile change", [] { return ChangeMobileViewController::create(); },
+          [](AccountFrameViewController& s) { return static_cast<ChangeMobileViewController&>(s).passwordField(); },
+          "/api/account/passwordRequireCode" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.transport->on("/api/home/systemConfig", [](const HttpRequest&) {
+            FakeReply late = FakeReply::json({ { "respStatus", 1 }, { "respMsg", "" }, { "systemConfigList", Json::array() } });
+            late.delay = 5;
+            return late;
+        });
+        open(ViewController::create());
+        auto screen = open(c.make());
+        app.advance(1);
+        zqtest::layout();
+        ASSERT_TRUE(shows("加载中..."));
+        auto hud = screen->view()->viewWithTag(HudOverlayView::kOverlayTag);
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(screen->view()->subviews().back(), hud);
+        // Taps on the field, "确认" and the back button meet the box.
+        auto field = c.firstField(*screen);
+        EXPECT_FALSE(zqtest::tap(field->myTextField()));
+        EXPECT_FALSE(field->myTextField()->isFirstResponder());
+        EXPECT_FALSE(zqtest::typeText("123456"));
+        EXPECT_EQ(field->myTextField()->text(), "");
+        EXPECT_FALSE(zqtest::tapText("确认"));
+        EXPECT_EQ(sent(c.sentOnConfirm), 0u);
+        const auto depthBefore = depth();
+        zqtest::tap(Point { 36, Screen::main().bounds().height() - 36 });
+        app.runUntilIdle();
+        EXPECT_EQ(depth(), depthBefore);
+
+        app.advance(5);
+        zqtest::layout();
+        EXPECT_FALSE(shows("加载中..."));
+        EXPECT_TRUE(zqtest::tap(field->myTextField()));
+        EXPECT_TRUE(field->myTextField()->isFirstResponder());
+        screen->HideKeyboard();
+        app.transport->remove("/api/home/systemConfig");
+        app.navigation()->popToRootViewController(false);
+        app.runUntilIdle();
     }
 }
 

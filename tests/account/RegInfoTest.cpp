@@ -288,27 +288,70 @@ TEST_F(RegInfo, ModeOneTellsThePanelOnceAndTheSettingsNobody)
     panel->removeFromSuperview();
 }
 
-TEST_F(RegInfo, AfterAFailedLoadSubmitLoadsAgainInsteadOfSaving)
+TEST_F(RegInfo, AfterAFailedLoadSubmitLoadsAgainKeepsWhatWasEnteredAndSaves)
 {
-    script("/user/info/get", nullptr, -1004);
-    auto edit = openEditor();
-    EXPECT_TRUE(shows("加载个人信息失败"));
-    settle(1.5);
-    edit->nickNameField()->myTextField()->setText("影迷小张");
-    ASSERT_TRUE(zqtest::tap(edit->submitButton()));
-    app.runUntilIdle();
-    EXPECT_EQ(sent("/user/info/get"), 2u);
-    EXPECT_TRUE(shows("加载个人信息失败"));
-    EXPECT_TRUE(saves().empty());
-    settle(1.5);
+    // The first load fails; the user types a nickname, moves the wheels, picks "女" and an
+    // avatar, then submits: the profile is loaded again before anything is saved.
+    struct Case {
+        const char* name;
+        int mode;
+        bool reloadFails;
+        bool saved;
+        const char* signature; // sent with the save
+        const char* birthday;
+    };
+    const std::vector<Case> cases = {
+        { "editing, the reload answers", 1, false, true, "一年看一百部电影", "1991-02-03 00:00:00" },
+        { "editing, the reload fails too", 1, true, false, "", "" },
+        { "after registering, the reload fails too", 0, true, true, "", "1991-02-03 00:00:00" },
+    };
+    Config::saveUserName("13800138000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script("/user/info/get", nullptr, -1004);
+        app.transport->clearRequests();
+        auto edit = openEditor(c.mode);
+        EXPECT_TRUE(shows("加载个人信息失败"));
+        settle(1.5);
+        ASSERT_TRUE(enter(edit->nickNameField(), "新来的影迷"));
+        edit->HideKeyboard();
+        NotificationCenter::defaultCenter().post("notifition_date", Json({ "1991", "2", "3" }));
+        ASSERT_TRUE(zqtest::tap(edit->womanButton()));
+        QImage photo(400, 400, QImage::Format_RGB32);
+        photo.fill(QColor(30, 140, 200));
+        edit->changeHead(Image(photo));
+        const Image picked = edit->headImg()->imageForState(ControlState::Normal);
 
-    app.transport->remove("/user/info/get");
-    ASSERT_TRUE(zqtest::tap(edit->submitButton()));
-    settle(0.5);
-    EXPECT_TRUE(saves().empty());
-    EXPECT_EQ(edit->nickNameField()->myTextField()->text(), "影迷小张"); // the server's profile now fills the form
-    EXPECT_EQ(edit->userBirthday().value_or(""), "1990-05-01");
-    ASSERT_TRUE(zqtest::tap(edit->submitButton()));
-    settle(0.5);
-    EXPECT_EQ(saves().size(), 1u);
+        if (!c.reloadFails)
+            app.transport->remove("/user/info/get");
+        ASSERT_TRUE(zqtest::tap(edit->submitButton()));
+        app.runUntilIdle();
+        EXPECT_EQ(sent("/user/info/get"), 2u);
+        // What the user entered stays; the reload fills only what was left alone.
+        EXPECT_EQ(edit->nickNameField()->myTextField()->text(), "新来的影迷");
+        EXPECT_EQ(edit->userGender(), 2);
+        EXPECT_EQ(edit->userBirthday().value_or(""), "1991-02-03 00:00:00");
+        EXPECT_EQ(edit->signatureField()->myTextField()->text(), c.signature);
+        EXPECT_EQ(edit->headImg()->imageForState(ControlState::Normal), picked);
+        EXPECT_EQ(shows("加载个人信息失败"), !c.saved);
+        settle(0.5);
+        EXPECT_EQ(edit->headImg()->imageForState(ControlState::Normal), picked);
+        if (c.saved) {
+            // The avatar on show is the one stored and set before the profile.
+            EXPECT_EQ(order({ "/content/upload/require", "/storage/upload", "/user/portrait/set/v1.2", "/user/info/set" }),
+                      std::vector<std::string>({ "/content/upload/require", "/storage/upload", "/user/portrait/set/v1.2",
+                                                 "/user/info/set" }));
+            auto body = saves();
+            ASSERT_EQ(body.size(), 1u);
+            EXPECT_EQ(body[0], Json({ { "mobileno", "13800138000" }, { "nickname", "新来的影迷" }, { "gender", "2" },
+                                      { "birthday", c.birthday }, { "name", "" }, { "signature", c.signature } }));
+        } else {
+            EXPECT_TRUE(saves().empty());
+            EXPECT_FALSE(edit->_btnBack()->isHidden());
+        }
+        settle(3);
+        app.transport->remove("/user/info/get");
+        app.navigation()->popToRootViewController(false);
+        app.runUntilIdle();
+    }
 }

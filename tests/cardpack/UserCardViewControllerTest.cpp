@@ -158,6 +158,17 @@ TEST_F(CardPackScreen, TabsAndSwipesSwitchPagesAndOnlyTabsReport)
     EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::Event).size(), 2u);
 }
 
+TEST_F(CardPackScreen, AFailedContinuedPaymentShowsThePastPageWithoutATapsEvent)
+{
+    auto screen = open();
+    Analytics::resetForTesting();
+    NotificationCenter::defaultCenter().post("notifition_showInvalidTable");
+    zqtest::advance(1);
+    EXPECT_EQ(screen->tableScrollView()->contentOffset().x, W);
+    EXPECT_EQ(screen->invalidBtn()->titleColorForState(ControlState::Normal), Color::black());
+    EXPECT_TRUE(Analytics::names(AnalyticsRecord::Kind::Event).empty());
+}
+
 TEST_F(CardPackScreen, OpenedFromAFailedPurchaseStartsOnThePastPage)
 {
     Analytics::resetForTesting();

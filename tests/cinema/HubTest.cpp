@@ -4,6 +4,8 @@
 #include "activity/ActivityCenterViewController.h"
 #include "cinema/SearchResultViewController.h"
 #include "core/Tool.h"
+#include "core/sqlDatabase.h"
+#include "platform/foundation/Date.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 
@@ -165,6 +167,30 @@ TEST(HomeHub, AMissingNoticeShowsTheServersTextForTwoSeconds)
     home.app.advance(2);
     EXPECT_FALSE(home.app.showsText("通知不存在"));
     EXPECT_EQ(Config::getAPNSId(), 999);
+}
+
+TEST(HomeHub, APushWhoseNoticeDoesNotMapIsActedOnOnce)
+{
+    Home home;
+    home.app.signInDemoUser();
+    home.launch();
+    // A notice due now at trigger 0: what a second, empty answer would look up and show.
+    const auto now = Date::nowMillis();
+    auto due = NotifyListModel::map(Json{{"notifyId", 4242}, {"status", 1}, {"actionType", 0}, {"frequencyType", 0},
+                                         {"title", "零号通知"}, {"notifyContent", "不该出现"}, {"notifyType", 0},
+                                         {"validStartTime", now - 3600000}, {"validEndTime", now + 86400000},
+                                         {"lastUpdateTime", now}});
+    ASSERT_TRUE(due);
+    ASSERT_TRUE(sqlDatabase::insertNoticeData({due}, Config::getCinemaId().value_or("")));
+    home.app.transport->on("/api/notify/getNotifyInfo",
+                           Json{{"respStatus", 1}, {"respMsg", ""}, {"notify", Json::array({1, 2})}});
+    push({{"nid", 31}});
+    home.app.advance(0.5);
+    EXPECT_EQ(home.count("/notify/getNotifyInfo"), 1u);
+    EXPECT_FALSE(home.app.showsText("零号通知"));
+    EXPECT_FALSE(home.app.showsText("不该出现"));
+    EXPECT_EQ(Config::getAPNSId(), 31);
+    home.app.advance(3);
 }
 
 TEST(HomeHub, FilmsRefreshEvery600SecondsAlsoUnderAnotherScreen)

@@ -271,3 +271,76 @@ TEST_F(ShowtimeList, ASecondLoadReplacesTheFirstOnesGuard)
     app.advance(10);  // 16 s after the second
     EXPECT_FALSE(hud());
 }
+
+TEST_F(ShowtimeList, AReloadChangesTheRowsOnlyWithTheirDataWhileTheBannerGoesOrTheUserScrolls)
+{
+    // Tab 1 of the first reply holds twelve rows under a banner; the reload drops the banner and
+    // its card call answers late, so the table moves and is scrolled before the list is rebuilt.
+    Json twelve = Json::array();
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(row(at("2026-06-12", "09:00") + i * 3600000LL, 200 + i));
+    const Json first = reply({ "2026-06-11", "2026-06-12" }, { group({ row(at("2026-06-11", "10:00"), 1) }), group(twelve) },
+                             true);
+    struct Case {
+        const char* name;
+        Json groups;
+        bool scrollMeanwhile;
+        long rowsAfter;
+        const char* shownAfter; // a time the rebuilt list shows ("" none)
+    };
+    const Json fewerGroups = Json::array({ group({ row(at("2026-06-11", "10:00"), 1) }) });
+    const Json shorterGroup = Json::array({ group({ row(at("2026-06-11", "10:00"), 1) }),
+                                            group({ row(at("2026-06-12", "11:30"), 300), row(at("2026-06-12", "13:30"), 301) }) });
+    const std::vector<Case> cases = {
+        { "fewer groups, the banner goes", fewerGroups, false, 0, "" },
+        { "a shorter group, the banner goes", shorterGroup, false, 2, "13 : 30" },
+        { "fewer groups, scrolled after the guard hid the HUD", fewerGroups, true, 0, "" },
+        { "a shorter group, scrolled after the guard hid the HUD", shorterGroup, true, 2, "13 : 30" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.transport->remove(kCardPath);
+        script(first);
+        open();
+        pickTab(1);
+        auto table = screen->tableView();
+        ASSERT_EQ(table->numberOfRowsInSection(0), 12);
+        ASSERT_TRUE(screen->adView());
+
+        script(reply({ "2026-06-11", "2026-06-12" }, c.groups, false));
+        app.transport->on(kCardPath, [](const HttpRequest&) {
+            FakeReply late = FakeReply::json({ { "respStatus", 1 }, { "respMsg", "" } });
+            late.delay = 20;
+            return late;
+        });
+        NotificationCenter::defaultCenter().post("notifition_refreshShowTime");
+        app.runUntilIdle();
+        zqtest::layout();
+        if (c.scrollMeanwhile) {
+            app.advance(ShowtimesController::kLoadGuardSeconds + 1);
+            EXPECT_FALSE(hud());
+            zqtest::dragView(table, 0, -400);
+            app.advance(2);
+            zqtest::layout();
+            // Until the list is rebuilt the rows are the first reply's, read from it.
+            EXPECT_GT(table->contentOffset().y, 100);
+            EXPECT_EQ(table->numberOfRowsInSection(0), 12);
+            EXPECT_TRUE(app.showsText("15 : 00"));
+        }
+        app.advance(25);
+        zqtest::layout();
+        EXPECT_FALSE(screen->adView());
+        EXPECT_EQ(table->top(), 125 + 35 + 10);
+        EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter);
+        EXPECT_FALSE(app.showsText("15 : 00"));
+        if (c.scrollMeanwhile) {
+            // The user goes back up to the rebuilt rows.
+            table->setContentOffset(Point { 0, -table->contentInset().top });
+            zqtest::layout();
+        }
+        if (*c.shownAfter)
+            EXPECT_TRUE(app.showsText(c.shownAfter));
+        app.navigation()->popToRootViewController(false);
+        app.advance(1);
+    }
+}

@@ -27,9 +27,9 @@ class OfferCell : public testing::Test {
 protected:
     void SetUp() override { window = zqtest::showWindow(); }
 
-    std::shared_ptr<UserVipTableViewCell> fill(Json card, long row = 0)
+    std::shared_ptr<UserVipTableViewCell> fill(Json card, long row = 0, std::int64_t now = kNow)
     {
-        auto member = MemberModel::map(Json { { "currSysTime", kNow }, { "cinema", { { "cinemaName", "星光影城" } } } });
+        auto member = MemberModel::map(Json { { "currSysTime", now }, { "cinema", { { "cinemaName", "星光影城" } } } });
         auto record = CardListModel::map(card);
         auto cell = UserVipTableViewCell::create();
         cell->setBuyCardDelegate(buys);
@@ -102,17 +102,22 @@ TEST_F(OfferCell, DaysLeftAndBalance)
         long type;
         const char* remain;
         const char* balance;
+        std::int64_t now = kNow;
     };
     const Case cases[] = {
         { "tomorrow at the same time", kNow + kDay, 0, "剩余有效期：1 天", "" },
         { "later today", kNow + kDay - 60000, 0, "今日结束", "" },
+        // Both times count in whole seconds: late in the server's second, early in the end's.
+        { "tomorrow in the same second", kNow + kDay + 200, 0, "剩余有效期：1 天", "", kNow + 700 },
+        { "in two days, the same second", kNow + 2 * kDay, 0, "剩余有效期：2 天", "", kNow + 999 },
+        { "the last second of today", kNow + kDay - 1, 0, "今日结束", "" },
         { "count card", kNow + 40 * kDay, 1, "剩余有效期：40 天", "余额：3/10次" },
         { "ticket package", kNow + 40 * kDay, 2, "剩余有效期：40 天", "余额：3/10张" },
         { "package card: no balance", kNow + 40 * kDay, 3, "剩余有效期：40 天", "" },
     };
     for (const auto& c : cases) {
         auto cell = fill({ { "cinemaCardName", "卡" }, { "cardType", c.type }, { "cardValidEndTime", c.end },
-                           { "remainUseCount", 3 }, { "totalUseCount", 10 } });
+                           { "remainUseCount", 3 }, { "totalUseCount", 10 } }, 0, c.now);
         EXPECT_EQ(cell->_labelRemain->attributedText()->string(), c.remain) << c.name;
         const auto& balance = cell->_labelBalance->attributedText();
         EXPECT_EQ(balance ? balance->string() : cell->_labelBalance->text(), c.balance) << c.name;

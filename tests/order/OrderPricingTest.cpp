@@ -133,6 +133,34 @@ TEST(TicketPricing, StartingPriceCardsAndGoodsMakeSubtotalsAndDraftTexts)
     }
 }
 
+TEST(TicketPricing, ACardStartsChosenOnlyThroughAPriceOfItsCard)
+{
+    // The draft's card is a card id; an item id that happens to equal it chooses nothing.
+    struct Case {
+        const char* name;
+        long draftCard;
+        Json item;
+        bool chosen;
+        std::int64_t tickets;
+        long long covered;
+    } cases[] = {
+        { "package whose item id is the draft's card", 601, cardItem(601, 5001, 2, "双人套票", 2), false, 2 * 3800, 0 },
+        { "package whose card id is the draft's card", 5001, cardItem(601, 5001, 2, "双人套票", 2), false, 2 * 3800, 0 },
+        { "count card named by its card id", 3001, cardItem(501, 3001, 1, "观影次卡"), true, 2 * 300, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Order o(2, c.draftCard, showtimePrices(Json::array({ entry(12, 3001, "观影次卡", 1, 0, 300) })));
+        o.cards({ c.item }).packets({}).build();
+        ASSERT_EQ(o.p._arrUsedCardState.size(), 1u);
+        EXPECT_EQ(o.p._arrUsedCardState[0]->chooseState, c.chosen);
+        EXPECT_EQ(o.p.ticketSubtotal, c.tickets);
+        EXPECT_EQ(o.p.currentUseCardNum, c.covered);
+        EXPECT_EQ(o.p._taopiaoId, 0);
+        EXPECT_EQ(o.p.realPay, c.tickets);
+    }
+}
+
 TEST(TicketPricing, ExceptPriceTieGoesToTheMemberEntryAndAStrictWinToTheNonMemberPrice)
 {
     Order tie(1, 0, showtimePrices(Json::array({ entry(11, 2001, "金卡", 2, 3400, 400) })));

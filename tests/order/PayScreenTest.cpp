@@ -406,6 +406,37 @@ TEST_F(Pay, SheetThatCannotBeMadeTellsThePaymentEnvironmentIsMissing)
     EXPECT_FALSE(page->paymentSheet());
 }
 
+TEST_F(Pay, PayDataNoProviderCanTakeIsAnsweredWithTheAlert)
+{
+    app.apps->installAll();
+    struct Case {
+        const char* code;
+        const char* formXml;
+    } cases[] = {
+        { "WX_APP", "<xml>partnerid</xml>" }, { "WX_APP", "" },
+        { "SXAPPLEPAY", "{\"v_amount\": " }, { "SXAPPLEPAY", "[1, 2]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.formXml);
+        const std::string formXml = c.formXml;
+        app.transport->on(kPayData, [formXml](const HttpRequest&) {
+            return FakeReply::json(ok({ { "payOrderId", "P1" }, { "formXml", formXml } }));
+        });
+        openPay(unpaidOrder());
+        ASSERT_TRUE(pay(rowOf(c.code)));
+        app.runUntilIdle();
+        app.advance(0.6);
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->title(), "提示");
+        EXPECT_EQ(alert()->message(), "授权页面对象创建失败,支付环境不满足");
+        EXPECT_FALSE(app.apps->hasPendingRequest());
+        EXPECT_FALSE(page->paymentSheet());
+        EXPECT_EQ(top(), page);
+        alert()->dismiss();
+        app.transport->remove(kPayData);
+    }
+}
+
 TEST_F(Pay, VerificationSchedule)
 {
     struct Case {

@@ -121,14 +121,19 @@ TEST(BRules, CardStateForEachCardKind)
         long long priceId; // of ticketPriceModel; 0 = none
     };
     std::vector<Case> cases = {
-        { "count card: one ticket whatever it may cover",
+        { "count card: one ticket whatever it may cover, chosen by its card's price",
           R"({"id": 9000000001, "cardType": 1, "cardItemName": "十次卡", "cardId": 11, "canUseMaxCount": 4, "leftUseCount": 6})",
-          9000000001LL, 1, 5, true, 31 },
-        { "ticket package: as many as it may cover",
+          11, 1, 5, true, 31 },
+        { "count card whose item id is the draft's card",
+          R"({"id": 12, "cardType": 1, "cardItemName": "五次卡", "cardId": 11, "canUseMaxCount": 1, "leftUseCount": 5})",
+          12, 1, 4, false, 31 },
+        { "ticket package: as many as it may cover, the last price of its card",
           R"({"id": 702, "cardType": 2, "cardItemName": "三张套票", "cardId": 12, "canUseMaxCount": 2, "leftUseCount": 3})",
-          9000000001LL, 2, 1, false, 32 },
-        { "package card", R"({"id": 703, "cardType": 3, "cardId": 13, "canUseMaxCount": 1, "leftUseCount": 1})", 703, 1,
-          0, true, 0 },
+          11, 2, 1, false, 33 },
+        { "package card without a price is never chosen",
+          R"({"id": 703, "cardType": 3, "cardId": 13, "canUseMaxCount": 1, "leftUseCount": 1})", 13, 1, 0, false, 0 },
+        { "package card whose item id is the draft's card",
+          R"({"id": 703, "cardType": 3, "cardId": 13, "canUseMaxCount": 1, "leftUseCount": 1})", 703, 1, 0, false, 0 },
         { "nothing given", R"({})", 1, 0, 0, false, 0 },
     };
     for (const auto& c : cases) {
