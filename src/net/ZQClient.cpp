@@ -102,8 +102,6 @@ void call(const ZQTaskFailure& f, const std::shared_ptr<HttpTask>& task, const E
         f(task, e);
 }
 
-namespace {
-
 std::shared_ptr<HttpTask> post(const std::string& url, const Json& body, ZQNetWorkRequest::Success handler,
                                ZQTaskFailure failure)
 {
@@ -112,6 +110,8 @@ std::shared_ptr<HttpTask> post(const std::string& url, const Json& body, ZQNetWo
                                       call(failure, task, transportError(error));
                                   });
 }
+
+namespace {
 
 void mapRecord(const std::shared_ptr<HttpTask>& task, const Json& reply, const Json& value,
                const ZQReplyOptions& options, MapRecord map, const RecordDelivery& success,

@@ -167,6 +167,10 @@ void call(const std::function<void(A)>& f, A value)
         f(std::move(value));
 }
 
+// Posts and hands the reply to `handler`; transport failures reach `failure` as transportError.
+std::shared_ptr<HttpTask> post(const std::string& url, const Json& body, ZQNetWorkRequest::Success handler,
+                               ZQTaskFailure failure);
+
 // The shapes of reply the handlings read.
 enum class Shape { Record, ReportedRecord, DirectStatusRecord, List, Content, ContentList };
 
