@@ -17,12 +17,6 @@ namespace {
 
 class PublishRoad : public apptest::AppProcess {
 protected:
-    void must(const Json& command)
-    {
-        Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
-
     // The frames of the views of a class on screen, top to bottom, left to right.
     std::vector<std::array<double, 4>> framesOf(const std::string& cls)
     {
@@ -67,19 +61,19 @@ TEST_F(PublishRoad, FromTheFilmPageThroughTheEditorAndPreviewToThePublishedArtic
     const std::string caption = "这场雨，下了十年";
     seedSignedIn({ { "notloginCinemaid", "201" } });
     startApp({ { "ZENTIQ_PHOTOS", QString::fromStdString(photoLibrary()) } });
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
     must({ { "tap", { 187, 300 } } });
-    must({ { "waitFor", "想看" }, { "timeout", 10 } });
-    must({ { "wait", 2 } });
+    waitFor("想看");
+    settle();
     if (contains(texts(), "开通金卡享8折")) { // the film page's notice, a web page over it
         must({ { "tap", { 36.5, 630.5 } } });
-        must({ { "wait", 1 } });
+        settle();
     }
 
     // The edit button: the composer, the first paragraph taking the typing.
     must({ { "tap", { 338, 630 } } });
-    must({ { "waitFor", "  我是文章第一段，先写我" }, { "timeout", 10 } });
+    waitFor("  我是文章第一段，先写我");
     must({ { "tap", "  标题" } });
     must({ { "type", title } });
     must({ { "tap", "  我是文章第一段，先写我" } });
@@ -87,43 +81,43 @@ TEST_F(PublishRoad, FromTheFilmPageThroughTheEditorAndPreviewToThePublishedArtic
 
     // The add slot: two stills on the first tab, a photo of the album on the second.
     must({ { "tap", { 69, 238 } } });
-    must({ { "waitFor", "剧照已全部看完~" }, { "timeout", 10 } });
-    must({ { "wait", 1.5 } });
+    waitFor("剧照已全部看完~");
+    settle();
     auto stills = framesOf("AlbumViewCell");
     ASSERT_GE(stills.size(), 2u) << texts();
     check(stills[0]);
     check(stills[1]);
     must({ { "tap", "相册" } });
-    must({ { "wait", 1.5 } });
+    settle();
     auto photos = framesOf("AlbumViewCell");
     ASSERT_GE(photos.size(), 2u) << "the camera's cell and the album's photos";
     check(photos[1]);
     must({ { "tap", "完成" } });
-    must({ { "waitFor", "预览" }, { "timeout", 10 } });
-    must({ { "wait", 1.5 } });
+    waitFor("预览");
+    settle();
     Json seen = texts();
     EXPECT_TRUE(contains(seen, title)) << seen;
     EXPECT_TRUE(contains(seen, "1987")) << seen; // 2000 less the paragraph's 13
 
     // The first picture in the editor: its caption and its text; OK returns to the composer.
     must({ { "tap", { 69, 238 } } });
-    must({ { "waitFor", "  我是台词，显示在图片上" }, { "timeout", 5 } });
+    waitFor("  我是台词，显示在图片上");
     must({ { "tap", "  我是台词，显示在图片上" } });
     must({ { "type", caption } });
     must({ { "tap", "  我是图片正文，追随在图片下" } });
     must({ { "type", "男主角在雨中回头的那一刻，整个影厅都安静了。" } });
     must({ { "tap", { 120, 60 } } }); // the picture hides the keyboard
-    must({ { "wait", 0.8 } });
+    settle();
     must({ { "tap", { 343, 640 } } });
-    must({ { "waitFor", "预览" }, { "timeout", 5 } });
+    waitFor("预览");
 
     // The preview shows the article; its publish button sends it and returns to the film page.
     must({ { "tap", "预览" } });
-    must({ { "waitFor", caption }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor(caption);
+    settle();
     must({ { "tap", { 338, 630 } } });
-    must({ { "waitFor", "想看" }, { "timeout", 30 } });
-    must({ { "waitFor", title }, { "timeout", 10 } });
+    waitFor("想看");
+    waitFor(title);
 
     // The server holds it: the paragraph, the three uploaded pictures, the caption on the first.
     Json list = postContent("/content/by_movie", { { "movie_id", "1" } })["b"]["content_list"];
@@ -146,6 +140,6 @@ TEST_F(PublishRoad, FromTheFilmPageThroughTheEditorAndPreviewToThePublishedArtic
     EXPECT_EQ(content.front().value("value", ""), "散场后走出影院，晚风正好。") << content;
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }
