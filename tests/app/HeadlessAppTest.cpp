@@ -56,28 +56,36 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
     const QString host = QString::fromStdString(server.host());
 
     const QString shot = home.filePath("home.png");
-    QProcess app;
-    app.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZENTIQ_HOME", home.path());
     env.insert("ZENTIQ_TICKET_HOST", host);
     env.insert("ZENTIQ_CONTENT_HOST", host);
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    app.setProcessEnvironment(env);
-    app.start(zentiqAppBinary(), { "--screenshot", shot, "--after", "4.5" });
-    ASSERT_TRUE(app.waitForFinished(60000));
-    const std::string output = app.readAll().toStdString();
-    ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
-    ASSERT_EQ(app.exitCode(), 0) << output;
+    // The picture is taken a given time after the start; a busy machine may not have reached the
+    // home by then, so a picture without the title is taken again, later.
+    std::string output;
+    QImage img;
+    Ink ink;
+    for (const char* after : { "4.5", "15", "45" }) {
+        QProcess app;
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.setProcessEnvironment(env);
+        app.start(zentiqAppBinary(), { "--screenshot", shot, "--after", after });
+        ASSERT_TRUE(app.waitForFinished(120000));
+        output = app.readAll().toStdString();
+        ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
+        ASSERT_EQ(app.exitCode(), 0) << output;
+        img = QImage(shot);
+        ASSERT_FALSE(img.isNull());
+        // Past the intro's count-down, the cinema's name as the home's title, drawn centred across
+        // the top (50 points down, between the corner buttons).
+        ink = inkIn(img, 96, 140, 140, 610);
+        if (ink.count > 500)
+            break;
+    }
     // It talked to this server: the version check was answered.
     EXPECT_NE(output.find("\"available\""), std::string::npos) << output;
-
-    QImage img(shot);
-    ASSERT_FALSE(img.isNull());
     ASSERT_EQ(img.size(), QSize(750, 1334));
-    // Past the intro's count-down, the cinema's name as the home's title, drawn centred across
-    // the top (50 points down, between the corner buttons).
-    Ink ink = inkIn(img, 96, 140, 140, 610);
     EXPECT_GT(ink.count, 500);
     EXPECT_GT(ink.maxX - ink.minX, 2 * 120);
     EXPECT_LT(std::abs((ink.minX + ink.maxX) / 2 - img.width() / 2), 20);

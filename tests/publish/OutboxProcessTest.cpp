@@ -32,7 +32,7 @@ protected:
     // launch itself may still carry the one the renewal replaces), whatever the state was.
     void toWiFi()
     {
-        must({ { "waitFor", "购票  " }, { "timeout", 20 } });
+        waitFor("购票  ");
         must({ { "network", "none" } });
         must({ { "network", "wifi" } });
     }
@@ -61,22 +61,22 @@ TEST_F(OutboxKill, AKillWhileTheServerHoldsAReplyPublishesTheArticleOnceAfterThe
 
         startApp();
         toWiFi();
-        ASSERT_TRUE(waitForLog("fault slow on " + c.held, 30)) << log << app.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitForLog("fault slow on " + c.held)) << log << app.readAllStandardError().toStdString();
         ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
-        ASSERT_TRUE(app.waitForFinished(10000));
+        ASSERT_TRUE(app.waitForFinished(kScreenMs));
 
         // Started again on Wi-Fi, the app sends the article once more under its key.
         startApp();
         toWiFi();
         bool sent = false;
-        for (int i = 0; i < 60 && !sent; ++i) {
-            must({ { "wait", 0.5 } });
+        for (QDeadlineTimer deadline(kScreenMs); !sent && !deadline.hasExpired();) {
+            ask({ { "wait", kRetrySeconds } });
             onAppStore([&] { sent = sqlDatabase::selectPublishQueue().empty(); });
         }
         EXPECT_TRUE(sent) << "the queued rows are still stored";
         EXPECT_EQ(articlesTitled(c.title), 1) << log;
         app.closeWriteChannel();
-        ASSERT_TRUE(app.waitForFinished(30000));
+        ASSERT_TRUE(app.waitForFinished(kScreenMs));
         EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
     }
     // The article whose publish reply was lost was answered from its key the second time.

@@ -3,7 +3,7 @@
 // as it grows (it writes faults and publishes even when quiet) and the articles it holds.
 #include "../cinema/AppProcess.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 
 namespace publishtest {
 
@@ -16,12 +16,10 @@ protected:
         log += server.readAllStandardError().toStdString();
         return log;
     }
-    bool waitForLog(const std::string& line, int seconds)
+    bool waitForLog(const std::string& line)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (serverLog().find(line) == std::string::npos)
-            if (timer.elapsed() > seconds * 1000)
+        for (QDeadlineTimer deadline(kScreenMs); serverLog().find(line) == std::string::npos;)
+            if (deadline.hasExpired())
                 return false;
         return true;
     }
