@@ -2,7 +2,7 @@
 // run. Each mapping benchmark reports "x_parse": its time per reply divided by the parse's.
 // Target: mapping (from the parsed value) costs at most 1.5 times the parse.
 #include "MappingBench.h"
-#include "models/ZQModel.h"
+#include "models/ZQFields.h"
 
 #include <fmt/format.h>
 

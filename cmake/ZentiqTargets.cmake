@@ -53,8 +53,14 @@ function(zq_test name)
   zq_common_settings(${name})
   zq_use_pch(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} zq_test_support GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTIQ_RESOURCES=${CMAKE_SOURCE_DIR}/resources"
-    TIMEOUT 900)
+  # One ctest entry per suite, listed from the built executable when ctest runs.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(zq_name ${name})
+set(zq_exe \"$<TARGET_FILE:${name}>\")
+set(zq_env \"QT_QPA_PLATFORM=offscreen;ZENTIQ_RESOURCES=${CMAKE_SOURCE_DIR}/resources\")
+set(zq_timeout 600)
+include(\"${CMAKE_SOURCE_DIR}/cmake/ZentiqTestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -232,15 +232,32 @@ namespace {
 
 class HudTipPresenter : public TipPresenter {
 public:
-    void show(Kind kind, const std::string& text, const std::shared_ptr<View>& view) override
+    std::shared_ptr<View> show(Kind kind, const std::string& text, const std::shared_ptr<View>& view) override
     {
         auto target = resolve(view);
         if (!target)
-            return;
+            return nullptr;
         if (kind == Kind::Warning)
             HudOverlayView::showDefaultWarningAlertOnView(target, text, false, true);
         else
             HudOverlayView::showDefaultDoneAlertOnView(target, text, false, true);
+        // A shown HUD is the view's topmost subview; a refused one leaves none of ours there.
+        const auto& subviews = target->subviews();
+        if (subviews.empty() || subviews.back()->tag() != HudOverlayView::kOverlayTag)
+            return nullptr;
+        return subviews.back();
+    }
+    // Takes away this one overlay, whatever else its view holds; the current-view slot is
+    // cleared only when this tip was the latest HUD shown there.
+    void dismiss(const std::shared_ptr<View>& box) override
+    {
+        auto host = box ? box->superview() : nullptr;
+        if (!host)
+            return;
+        const bool latest = HudOverlayView::currentView() == host;
+        box->removeFromSuperview();
+        if (latest)
+            HudOverlayView::hideAlertFromView(nullptr, false); // clears the slot only
     }
     void hide(const std::shared_ptr<View>& view) override
     {

@@ -2,7 +2,6 @@
 
 #include "MainViewController.h"
 #include "account/LoginViewController.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 
 namespace HomeLinks {
@@ -14,12 +13,6 @@ std::vector<Call>& record()
     return calls;
 }
 } // namespace
-
-void pending(const std::string& name, Json args)
-{
-    Log::json("not in the app yet: " + name + " ", args);
-    record().push_back({name, std::move(args)});
-}
 
 const std::vector<Call>& calls() { return record(); }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Where the home reaches screens that the app does not have yet: each such call is logged
-// and recorded, and does nothing else, until the screen lands and its issue takes the call
-// over here or at the call site. Tests read the record.
+// Pushes the sign-in screen with the flags its caller gives it. Each push is recorded (the
+// flags and whether it was animated) for the tests to read.
 #include "platform/foundation/Json.h"
 
 #include <memory>
@@ -14,12 +13,11 @@ class NavigationController;
 namespace HomeLinks {
 
 struct Call {
-    std::string name; // "Class::operation"
+    std::string name; // the pushed screen: "LoginViewController"
     Json args;
 };
 
-// Logs "not in the app yet: <name> <args>" and records the call.
-void pending(const std::string& name, Json args = Json::object());
+// The sign-in pushes since the last clearCalls, oldest first.
 const std::vector<Call>& calls();
 void clearCalls();
 

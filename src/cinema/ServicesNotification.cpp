@@ -1,5 +1,6 @@
 #include "ServicesNotification.h"
 
+#include "net/ZQClient.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "core/sqlDatabase.h"

@@ -3,7 +3,7 @@
 // store ("table_notice", with the pull time in "table_pull"), and the server's counter of notice
 // displays and clicks.
 #include "models/NotifictionModel.h"
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <cstdint>
 #include <functional>

@@ -233,10 +233,11 @@ void ArticleWebPage::likeAnswered(const Json* reply)
     _labelLike->setTitle(jsonText(count));
     dicLikeComment = { { "articleId", likedArticleId() }, { "changeLikeCount", liked ? "1" : "-1" } };
     _btnLike->setBackgroundImage(Image::named(liked ? "btn_like_finish_detial.png" : "btn_like.png"));
-    NotificationCenter::defaultCenter().post("notifition_updateArticleLikeCount", dicLikeComment);
-    // The record is the list's own: its row ends with the server's values.
+    // The record is often a list's own row: it takes the server's values before the lists hear
+    // of the like, so that the row they redraw shows them and they do not count it again.
     _itemContent->isLike = liked;
     _itemContent->likeCount = jsonInteger(count);
+    NotificationCenter::defaultCenter().post("notifition_updateArticleLikeCount", dicLikeComment);
 }
 
 void ArticleWebPage::onButtonShare()

@@ -46,6 +46,20 @@ void OldRecommendView::scrollViewDidScroll(ScrollView& scrollView)
     }
 }
 
+void OldRecommendView::touchUpShare(const std::shared_ptr<View>& sender)
+{
+    RecommendViewController::touchUpShare(sender);
+    if (auto delegate = pageViewDeletage.lock())
+        delegate->hideGoBackButton();
+}
+
+void OldRecommendView::touchUpShareRecommendImage()
+{
+    RecommendViewController::touchUpShareRecommendImage();
+    if (auto delegate = pageViewDeletage.lock())
+        delegate->hideGoBackButton();
+}
+
 void OldRecommendView::touchUpCloseShare()
 {
     RecommendViewController::touchUpCloseShare();

@@ -1,7 +1,8 @@
 #pragma once
 // A past topic issue chosen in the calendar, in a screen of its own above the home: the topic
 // page for that issue (no countdown, no calendar of its own) and a back button that fades out
-// while the reader scrolls down and back in when the reader scrolls up or reaches the end.
+// while the reader scrolls down and back in when the reader scrolls up, reaches the end or
+// closes the share panel.
 #include "RecommendViewController.h"
 #include "platform/ui/ViewController.h"
 
@@ -23,6 +24,9 @@ public:
 
     void onTapRecommendList(bool fromCalendarButton) override;
     void scrollViewDidScroll(ScrollView& scrollView) override;
+    // The share panel covers the screen's back button: it hides while the panel is open.
+    void touchUpShare(const std::shared_ptr<View>& sender) override;
+    void touchUpShareRecommendImage() override;
     void touchUpCloseShare() override;
     void initFootView() override;
 

@@ -735,6 +735,26 @@ void RecommendViewController::touchUpShareRecommendImage()
     Analytics::event("everyDayEvent6");
     if (!_recommendInfo || !_imageRecommendHeader)
         return;
+    // The picture is composed once the header picture has loaded (or failed): a tap before
+    // then must not send the loading placeholder. A later tap replaces a load still running.
+    if (_pictureShareLoader)
+        _pictureShareLoader->cancelImageLoad();
+    auto loader = ImageView::create();
+    _pictureShareLoader = loader;
+    std::weak_ptr<RecommendViewController> weak = self<RecommendViewController>();
+    loader->setImageWithURL(_recommendInfo->headerImageUrl, {}, [weak, loader](const Image&, const Error*, const std::string&) {
+        auto self = weak.lock();
+        if (!self || self->_pictureShareLoader != loader)
+            return;
+        self->_pictureShareLoader.reset();
+        self->showPictureShare();
+    });
+}
+
+void RecommendViewController::showPictureShare()
+{
+    if (!_recommendInfo || !_imageRecommendHeader)
+        return;
     const Image picture = composeShareImage(_imageRecommendHeader->image(), *_imageRecommendHeader,
                                             *_labelRecommendSummary, *_labelRecommendSummary2, isSmallScreenMode());
     const Image thumb = shareThumbImage(*_imageRecommendHeader);

@@ -106,7 +106,6 @@ public:
     bool isLoadingTopic() const { return _loadingTopic; }
     bool isRetrying() const { return _timeReload != nullptr; }
     bool isCountingDown() const { return _timeOfChangRecommendUpdatetime != nullptr; }
-    // The page's calls into screens not in the app yet are logged through HomeLinks.
 
 protected:
     void setUp(std::int64_t recommendId);
@@ -140,6 +139,7 @@ private:
     void drawLike(const IndexPath& path, bool liked, std::int64_t count);
     void drawTopicLike(bool liked, std::int64_t count);
     void reloadRecommendDate();
+    void showPictureShare();
     void updateArticleLikeCount(const Notification& n);
     void updateArticleCommentCount(const Notification& n);
     static Color randomColor();
@@ -171,4 +171,6 @@ private:
     std::shared_ptr<Button> _buttonCalendar;
     std::shared_ptr<Button> _buttonShare;
     std::shared_ptr<ShareView> _shareView;
+    // Loads the header picture for a picture share; the panel opens when it ends.
+    std::shared_ptr<ImageView> _pictureShareLoader;
 };

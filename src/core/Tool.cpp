@@ -87,13 +87,17 @@ void showTip(TipPresenter::Kind kind, const std::string& text, double seconds, c
     if (!p)
         return;
     p->hide(view);
-    p->show(kind, text, view);
+    std::weak_ptr<View> box = p->show(kind, text, view);
     if (!std::isfinite(seconds) || seconds < 0)
         seconds = 0;
-    // A pending hide is never cancelled: it removes whatever box the view shows when it fires.
-    RunLoop::main().after(seconds, [view] {
-        if (auto* q = presenter())
-            q->hide(view);
+    // A pending hide is never cancelled, and it takes away the box its own tip showed and no
+    // other: a loading box that a screen put up on the window since stays, and so does a later
+    // tip, which has its own hide.
+    RunLoop::main().after(seconds, [box] {
+        auto shown = box.lock();
+        auto* q = presenter();
+        if (shown && q)
+            q->dismiss(shown);
     });
 }
 
@@ -525,6 +529,9 @@ std::string Tool::webDomain()
 
 bool Tool::isOwnHost(const std::string& url)
 {
+    // Scheme, host and port together: another port of the same machine, or https where we
+    // serve plain http, is someone else's server.
+    auto defaultPort = [](const QString& scheme) { return scheme == "https" ? 443 : 80; };
     const QUrl parsed(QString::fromStdString(url));
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != "http" && scheme != "https"))
@@ -532,13 +539,19 @@ bool Tool::isOwnHost(const std::string& url)
     const QString host = parsed.host().toLower();
     if (host.isEmpty())
         return false;
-    auto hostOf = [](const std::string& address) { return QUrl(QString::fromStdString(address)).host().toLower(); };
-    if (host == hostOf(ZQServer::contentBase()) || host == hostOf(ZQServer::ticketBase()))
+    const int port = parsed.port(defaultPort(scheme));
+    auto sameOrigin = [&](const std::string& address) {
+        const QUrl own(QString::fromStdString(address));
+        const QString ownScheme = own.scheme().toLower();
+        return scheme == ownScheme && host == own.host().toLower() && port == own.port(defaultPort(ownScheme));
+    };
+    if (sameOrigin(ZQServer::contentBase()) || sameOrigin(ZQServer::ticketBase()))
         return true;
-    if (host == QString::fromStdString(webDomain()).toLower())
+    // The web domain is a bare name: its site on the standard port of http or https.
+    if (host == QString::fromStdString(webDomain()).toLower() && port == defaultPort(scheme))
         return true;
     if (auto base = Config::getBaseUrl(); base && !base->empty())
-        return host == hostOf(*base);
+        return sameOrigin(*base);
     return false;
 }
 

@@ -97,9 +97,9 @@ public:
     // The product's web domain that cinema QR codes point at (ZENTIQ_WEB_DOMAIN, default the
     // dev server's host).
     static std::string webDomain();
-    // Whether an address is one of our own: http(s) on the content host, the ticketing host, the
-    // host of the stored web base (the system configuration's "h5BaseHost") or the web domain.
-    // In-page commands act only from these, and only these get the sign-in credential.
+    // Whether an address is one of our own: scheme, host and port of the content or ticketing endpoint
+    // (plain http on 10080) or of the stored web base ("h5BaseHost"), or the web domain on http(s)'s
+    // standard port. In-page commands act only from these, and only these get the sign-in credential.
     static bool isOwnHost(const std::string& url);
     static void saveCinemaIdForNoLogin(const Json& cinemaIds, const std::string& type = {});
     static Number getNotifyId(const Json& localNotifyId, const Json& cinemaId);

@@ -187,16 +187,19 @@ std::shared_ptr<publishCacheModel> publishRowFrom(SQLite::Statement& s)
     return row;
 }
 
-std::vector<std::shared_ptr<publishCacheModel>> selectPublish(const char* sql,
-                                                              const std::optional<std::string>& movieId)
+// The drafts a user sees: their own and those stored without an author.
+constexpr const char* kDraftsOf = "movie_id = ? and sendFlag = '0' and (user_id is null or user_id = '' or user_id = ?)";
+
+std::vector<std::shared_ptr<publishCacheModel>> selectPublish(const std::string& sql,
+                                                              const std::vector<std::string>& values)
 {
     std::vector<std::shared_ptr<publishCacheModel>> rows;
     auto outcome = run([&](SQLite::Database& db) {
         db.exec(kTables[0].create);
         ensurePublishColumns(db);
         SQLite::Statement q(db, sql);
-        if (movieId)
-            q.bind(1, *movieId);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            q.bind(static_cast<int>(i + 1), values[i]);
         while (q.executeStep())
             rows.push_back(publishRowFrom(q));
     });
@@ -239,16 +242,17 @@ bool sqlDatabase::dropTable(const std::string& tableName)
 
 // ---- Articles ----
 
-bool sqlDatabase::insertPublishData(const std::vector<std::shared_ptr<publishCacheModel>>& rows, std::int64_t movieId)
+bool sqlDatabase::insertPublishData(const std::vector<std::shared_ptr<publishCacheModel>>& rows, std::int64_t movieId,
+                                    const std::string& userId)
 {
     const std::string film = std::to_string(movieId);
     auto outcome = run(
         [&](SQLite::Database& db) {
-            SQLite::Statement del(db, "delete from tab_publishCache where movie_id = ? and sendFlag = ?");
-            del.bind(1, film);
-            del.bind(2, kDraftFlag);
-            del.exec();
             ensurePublishColumns(db);
+            SQLite::Statement del(db, std::string("delete from tab_publishCache where ") + kDraftsOf);
+            del.bind(1, film);
+            del.bind(2, userId);
+            del.exec();
             SQLite::Statement ins(db, "insert into tab_publishCache (movie_id,title,content,imageData,aside,"
                                       "asideContent,sendFlag,article_key,user_id) values (?,?,?,?,?,?,?,?,?)");
             for (const auto& row : rows) {
@@ -301,16 +305,28 @@ bool sqlDatabase::deletePublishData(const std::string& movieId, const std::strin
     return outcome != Outcome::OpenFailed;
 }
 
-std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishDraft(std::int64_t movieId)
+bool sqlDatabase::deletePublishDraft(const std::string& movieId, const std::string& userId)
 {
-    return selectPublish("select rowid,* from tab_publishCache where movie_id = ? and sendFlag = '0' order by rowid",
-                         std::to_string(movieId));
+    auto outcome = run([&](SQLite::Database& db) {
+        ensurePublishColumns(db);
+        SQLite::Statement del(db, std::string("delete from tab_publishCache where ") + kDraftsOf);
+        del.bind(1, movieId);
+        del.bind(2, userId);
+        del.exec();
+    });
+    return outcome != Outcome::OpenFailed;
+}
+
+std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishDraft(std::int64_t movieId,
+                                                                              const std::string& userId)
+{
+    return selectPublish(std::string("select rowid,* from tab_publishCache where ") + kDraftsOf + " order by rowid",
+                         { std::to_string(movieId), userId });
 }
 
 std::vector<std::shared_ptr<publishCacheModel>> sqlDatabase::selectPublishQueue()
 {
-    return selectPublish("select rowid,* from tab_publishCache where sendFlag = '1' order by rowid",
-                         std::nullopt);
+    return selectPublish("select rowid,* from tab_publishCache where sendFlag = '1' order by rowid", {});
 }
 
 // ---- Notices ----

@@ -36,14 +36,22 @@ public:
     static bool dropTable(const std::string& tableName);
 
     // ---- Articles ----
-    // Replaces the film's draft by the given rows (each carries its own sendFlag), whole or not
-    // at all: the old draft stays when any row cannot be stored.
-    static bool insertPublishData(const std::vector<std::shared_ptr<publishCacheModel>>& rows, std::int64_t movieId);
+    // Drafts and outbox rows carry their author's user id. A draft is seen only by its author;
+    // rows stored without one (by earlier builds) are seen by anyone, as they always were.
+
+    // Replaces the author's draft of the film (the drafts `userId` sees) by the given rows (each
+    // carries its own sendFlag), whole or not at all: the old draft stays when any row cannot be
+    // stored. With no rows it only removes that draft.
+    static bool insertPublishData(const std::vector<std::shared_ptr<publishCacheModel>>& rows, std::int64_t movieId,
+                                  const std::string& userId = {});
     static bool deletePublishData(const std::string& movieId, const std::string& sendFlag);
+    // Deletes the film's drafts that `userId` sees.
+    static bool deletePublishDraft(const std::string& movieId, const std::string& userId);
     // Deletes the given outbox rows (by row id) in one transaction: all of them or none.
     static bool deletePublishRows(const std::vector<std::int64_t>& rowids);
-    // The film's draft rows ("0"), in the order they were stored.
-    static std::vector<std::shared_ptr<publishCacheModel>> selectPublishDraft(std::int64_t movieId);
+    // The film's draft rows ("0") that `userId` sees, in the order they were stored.
+    static std::vector<std::shared_ptr<publishCacheModel>> selectPublishDraft(std::int64_t movieId,
+                                                                              const std::string& userId);
     // Every row waiting to be sent ("1"), in the order they were stored.
     static std::vector<std::shared_ptr<publishCacheModel>> selectPublishQueue();
 

@@ -3,7 +3,7 @@
 // the awards an order earned. `activityModel`, `grantListModel` and `activityGrantListModel`
 // (lower-case) are the award records, distinct from the activity card `ActivityModel`.
 #include "models/NotifictionModel.h"
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 // One activity card.
 struct ActivityModel : ZQModel<ActivityModel> {
@@ -21,27 +21,12 @@ struct ActivityModel : ZQModel<ActivityModel> {
     std::optional<std::string> detailUrl;
     std::optional<Number> joinStatus;              // a notice's jump kind on a card made from one
 
-    static void fields(ZQFields<ActivityModel>& f)
-    {
-        using S = ActivityModel;
-        ZQ_KEY(activityId);
-        ZQ_KEY(activityTitle);
-        ZQ_KEY(activityDescription);
-        ZQ_KEY(activityImageUrl);
-        ZQ_KEY(activityCategory);
-        ZQ_KEY(joinType);
-        ZQ_KEY(joinCount);
-        ZQ_KEY(receiveCount);
-        ZQ_KEY(startValidTime);
-        ZQ_KEY(endValidTime);
-        ZQ_KEY(buttonLink);
-        ZQ_KEY(detailUrl);
-        ZQ_KEY(joinStatus);
-    }
+    static void fields(ZQFields<ActivityModel>& f);
 
     // The card the activity centre shows for a single notice.
     static std::shared_ptr<ActivityModel> fromNotice(const NotifyListModel& notice);
 };
+extern template class ZQModel<ActivityModel>;
 
 // The reply of "/activity/getActivityListByCinemaId".
 struct ActivityListModel : ZQModel<ActivityListModel> {
@@ -51,19 +36,12 @@ struct ActivityListModel : ZQModel<ActivityListModel> {
     std::optional<std::string> respMsg;
     std::optional<std::string> seq;
 
-    static void fields(ZQFields<ActivityListModel>& f)
-    {
-        using S = ActivityListModel;
-        ZQ_KEY(activityList);
-        ZQ_KEY(currSysTime);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-        ZQ_KEY(seq);
-    }
+    static void fields(ZQFields<ActivityListModel>& f);
 
     // A list holding the one card made from a notice, with the notice's server time.
     static std::shared_ptr<ActivityListModel> fromNotice(const NotifyListModel& notice);
 };
+extern template class ZQModel<ActivityListModel>;
 
 // The signed-in user's state of one activity (element of "activityList" of the join-state reply).
 struct UserJoinActivityModel : ZQModel<UserJoinActivityModel> {
@@ -77,20 +55,9 @@ struct UserJoinActivityModel : ZQModel<UserJoinActivityModel> {
     std::optional<Number> startValidTime;
     std::optional<Number> endValidTime;
 
-    static void fields(ZQFields<UserJoinActivityModel>& f)
-    {
-        using S = UserJoinActivityModel;
-        ZQ_KEY(activityId);
-        ZQ_KEY(joinStatus);
-        ZQ_KEY(validUseCount);
-        ZQ_KEY(joinType);
-        ZQ_KEY(activityCategory);
-        ZQ_KEY(joinCount);
-        ZQ_KEY(receiveCount);
-        ZQ_KEY(startValidTime);
-        ZQ_KEY(endValidTime);
-    }
+    static void fields(ZQFields<UserJoinActivityModel>& f);
 };
+extern template class ZQModel<UserJoinActivityModel>;
 
 // The activity of an award.
 struct activityModel : ZQModel<activityModel> {
@@ -104,20 +71,9 @@ struct activityModel : ZQModel<activityModel> {
     std::optional<Number> startValidTime;
     std::optional<Number> endValidTime;
 
-    static void fields(ZQFields<activityModel>& f)
-    {
-        using S = activityModel;
-        ZQ_KEY(activityTitle);
-        ZQ_KEY(activityId);
-        ZQ_KEY(activityCategory);
-        ZQ_KEY(joinType);
-        ZQ_KEY(joinCount);
-        ZQ_KEY(receiveCount);
-        ZQ_KEY(canJoin);
-        ZQ_KEY(startValidTime);
-        ZQ_KEY(endValidTime);
-    }
+    static void fields(ZQFields<activityModel>& f);
 };
+extern template class ZQModel<activityModel>;
 
 // One item granted.
 struct grantListModel : ZQModel<grantListModel> {
@@ -127,32 +83,21 @@ struct grantListModel : ZQModel<grantListModel> {
     std::optional<std::string> unitName;
     std::optional<Number> grantId;
 
-    static void fields(ZQFields<grantListModel>& f)
-    {
-        using S = grantListModel;
-        ZQ_KEY(name);
-        ZQ_KEY(grantCount);
-        ZQ_KEY(grantType);
-        ZQ_KEY(unitName);
-        ZQ_KEY(grantId);
-    }
+    static void fields(ZQFields<grantListModel>& f);
 
     // The row's icon: "image_vip.png", "image_icon1.png" or "image_icon2.png".
     std::string iconName() const;
 };
+extern template class ZQModel<grantListModel>;
 
 // The awards of one activity.
 struct activityGrantListModel : ZQModel<activityGrantListModel> {
     std::shared_ptr<activityModel> activity;
     std::vector<std::shared_ptr<grantListModel>> grantList;
 
-    static void fields(ZQFields<activityGrantListModel>& f)
-    {
-        using S = activityGrantListModel;
-        ZQ_KEY(activity);
-        ZQ_KEY(grantList);
-    }
+    static void fields(ZQFields<activityGrantListModel>& f);
 };
+extern template class ZQModel<activityGrantListModel>;
 
 // The reply of "/order/getOrderActivityGoods"; the activity centre also makes one around the
 // list a collection returned.
@@ -161,11 +106,6 @@ struct ActivityAwardModel : ZQModel<ActivityAwardModel> {
     std::optional<Number> hasActivityGrant;        // boolean: at least one award
     std::vector<std::shared_ptr<activityGrantListModel>> activityGrantList;
 
-    static void fields(ZQFields<ActivityAwardModel>& f)
-    {
-        using S = ActivityAwardModel;
-        ZQ_KEY(grantSuccess);
-        ZQ_KEY(hasActivityGrant);
-        ZQ_KEY(activityGrantList);
-    }
+    static void fields(ZQFields<ActivityAwardModel>& f);
 };
+extern template class ZQModel<ActivityAwardModel>;

@@ -4,7 +4,7 @@
 //
 // Item kinds ("dataType"): 1 ticket order, 4 goods order, 2, 3 and 8 coupons, 5, 6 and 7 red
 // packets. Coupon states ("couponStatus"): 1 used, 2 valid and not yet used, 3 expired.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 namespace CardPackItem {
 enum class Kind { TicketOrder, GoodsOrder, Coupon, RedPacket, Other };
@@ -31,23 +31,9 @@ struct NewsOrderInfoModel : ZQModel<NewsOrderInfoModel> {
     std::optional<Number> payStatus;
     std::optional<Number> refundStatus;
 
-    static void fields(ZQFields<NewsOrderInfoModel>& f)
-    {
-        using S = NewsOrderInfoModel;
-        ZQ_KEY(orderId);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(quantity);
-        ZQ_KEY(orderType);
-        ZQ_KEY(createTime);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(subOrderStatus);
-        ZQ_KEY(payStatus);
-        ZQ_KEY(refundStatus);
-    }
+    static void fields(ZQFields<NewsOrderInfoModel>& f);
 };
+extern template class ZQModel<NewsOrderInfoModel>;
 
 struct NotPayModel : ZQModel<NotPayModel> {
     std::optional<std::string> orderId;
@@ -66,26 +52,9 @@ struct NotPayModel : ZQModel<NotPayModel> {
     std::optional<Number> notDiscountTotalPrice;
     std::optional<Number> discountPrice;
 
-    static void fields(ZQFields<NotPayModel>& f)
-    {
-        using S = NotPayModel;
-        ZQ_KEY(orderId);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(quantity);
-        ZQ_KEY(orderType);
-        ZQ_KEY(createTime);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(payStatus);
-        ZQ_KEY(refundStatus);
-        ZQ_KEY(payEndTime);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(notDiscountTotalPrice);
-        ZQ_KEY(discountPrice);
-    }
+    static void fields(ZQFields<NotPayModel>& f);
 };
+extern template class ZQModel<NotPayModel>;
 
 struct GoodsInfoModel : ZQModel<GoodsInfoModel> {
     std::optional<std::string> goodsOrderId;
@@ -100,22 +69,9 @@ struct GoodsInfoModel : ZQModel<GoodsInfoModel> {
     std::optional<Number> useStatus;
     std::optional<Number> exchangeTime;
 
-    static void fields(ZQFields<GoodsInfoModel>& f)
-    {
-        using S = GoodsInfoModel;
-        ZQ_KEY(goodsOrderId);
-        ZQ_KEY(goodsName);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(sellCount);
-        ZQ_KEY(unit);
-        ZQ_KEY(servicePrice);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(useStatus);
-        ZQ_KEY(exchangeTime);
-    }
+    static void fields(ZQFields<GoodsInfoModel>& f);
 };
+extern template class ZQModel<GoodsInfoModel>;
 
 // A coupon or red packet, as a wallet item and as the coupon detail ("couponInfo").
 struct NewsCouponInfoModel : ZQModel<NewsCouponInfoModel> {
@@ -142,33 +98,9 @@ struct NewsCouponInfoModel : ZQModel<NewsCouponInfoModel> {
     std::optional<std::string> useTip;
     std::optional<std::string> uniqueId;
 
-    static void fields(ZQFields<NewsCouponInfoModel>& f)
-    {
-        using S = NewsCouponInfoModel;
-        ZQ_KEY(couponId);
-        ZQ_KEY(couponName);
-        ZQ_KEY(quantity);
-        ZQ_KEY(validStartDate);
-        ZQ_KEY(validEndDate);
-        ZQ_KEY(common);
-        ZQ_KEY(worth);
-        ZQ_KEY(movieLimitCount);
-        ZQ_KEY(couponStatus);
-        ZQ_KEY(useDate);
-        ZQ_KEY(exchangeType);
-        ZQ_KEY(exchangeDesc);
-        ZQ_KEY(couponDesc);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(cinemaAddress);
-        ZQ_KEY(unit);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(servicePrice);
-        ZQ_KEY(status);
-        ZQ_KEY(couponImgUrl);
-        ZQ_KEY(useTip);
-        ZQ_KEY(uniqueId);
-    }
+    static void fields(ZQFields<NewsCouponInfoModel>& f);
 };
+extern template class ZQModel<NewsCouponInfoModel>;
 
 // One wallet item: its kind and one body.
 struct NewsCommonListModel : ZQModel<NewsCommonListModel> {
@@ -177,17 +109,11 @@ struct NewsCommonListModel : ZQModel<NewsCommonListModel> {
     std::shared_ptr<GoodsInfoModel> goodsInfo;
     std::shared_ptr<NewsCouponInfoModel> couponInfo;
 
-    static void fields(ZQFields<NewsCommonListModel>& f)
-    {
-        using S = NewsCommonListModel;
-        ZQ_KEY(dataType);
-        ZQ_KEY(orderInfo);
-        ZQ_KEY(goodsInfo);
-        ZQ_KEY(couponInfo);
-    }
+    static void fields(ZQFields<NewsCommonListModel>& f);
 
     CardPackItem::Kind kind() const { return CardPackItem::kindOf(dataType ? dataType->longLongValue() : 0); }
 };
+extern template class ZQModel<NewsCommonListModel>;
 
 // One page of the wallet ("/cardPack/getCardPackList"; also the growth rewards of a cinema).
 struct NewsOrderListModel : ZQModel<NewsOrderListModel> {
@@ -200,18 +126,8 @@ struct NewsOrderListModel : ZQModel<NewsOrderListModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<NewsOrderListModel>& f)
-    {
-        using S = NewsOrderListModel;
-        ZQ_KEY(commonList);
-        ZQ_KEY(nextSeq);
-        ZQ_KEY(notPayOrder);
-        ZQ_KEY(refundOrders);
-        ZQ_KEY(orderType);
-        ZQ_KEY(seq);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<NewsOrderListModel>& f);
 
     bool hasNextPage() const { return nextSeq && !nextSeq->empty(); }
 };
+extern template class ZQModel<NewsOrderListModel>;

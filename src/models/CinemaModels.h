@@ -1,21 +1,16 @@
 #pragma once
 // Records of the cinema and film replies: a cinema with its features, a film of a cinema's
 // film list, a film's page and the answer to a want-to-see change.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 struct FeatureListModel : ZQModel<FeatureListModel> {
     std::optional<Number> featureId;
     std::optional<std::string> featureName;
     std::optional<std::string> featureDesc;
 
-    static void fields(ZQFields<FeatureListModel>& f)
-    {
-        using S = FeatureListModel;
-        ZQ_KEY(featureId);
-        ZQ_KEY(featureName);
-        ZQ_KEY(featureDesc);
-    }
+    static void fields(ZQFields<FeatureListModel>& f);
 };
+extern template class ZQModel<FeatureListModel>;
 
 // One cinema as listed ("cinemas") or as the account's default ("cinema").
 struct CinemaModel : ZQModel<CinemaModel> {
@@ -44,35 +39,9 @@ struct CinemaModel : ZQModel<CinemaModel> {
     std::vector<std::string> phoneNumberList;
     std::optional<std::string> cinemaNotice;
 
-    static void fields(ZQFields<CinemaModel>& f)
-    {
-        using S = CinemaModel;
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(distance);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(service_intro);
-        ZQ_KEY(longitude);
-        ZQ_KEY(latitude);
-        ZQ_KEY(dlongitude);
-        ZQ_KEY(dlatitude);
-        ZQ_KEY(address);
-        ZQ_KEY(logoUrl, ZQField::Url);
-        ZQ_KEY(defaultBackgroundImgUrl, ZQField::Url);
-        ZQ_KEY(joinCount);
-        ZQ_KEY(max);
-        ZQ_KEY(defaultCinema);
-        ZQ_KEY(isChecked);
-        ZQ_KEY(hallCount);
-        ZQ_KEY(seatCount);
-        ZQ_KEY(businessStartTime);
-        ZQ_KEY(businessEndTime);
-        ZQ_KEY(canBuyTicket);
-        ZQ_KEY(canBuyGoods);
-        ZQ_KEY(featureList);
-        ZQ_KEY(phoneNumberList);
-        ZQ_KEY(cinemaNotice);
-    }
+    static void fields(ZQFields<CinemaModel>& f);
 };
+extern template class ZQModel<CinemaModel>;
 
 // One film of a cinema's film list ("movies"), one carousel page each.
 struct HotMovieListModel : ZQModel<HotMovieListModel> {
@@ -90,24 +59,9 @@ struct HotMovieListModel : ZQModel<HotMovieListModel> {
     std::optional<Number> followCount;
     std::optional<Number> userIsFollow;
 
-    static void fields(ZQFields<HotMovieListModel>& f)
-    {
-        using S = HotMovieListModel;
-        ZQ_KEY(movieId);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(rate);
-        ZQ_KEY(releaseDate);
-        ZQ_KEY(shortDescription);
-        ZQ_KEY(originName);
-        ZQ_KEY(emotions);
-        ZQ_KEY(logoUrl);
-        ZQ_KEY(logoUrlOfBig);
-        ZQ_KEY(version);
-        ZQ_KEY(buyTicketStatus);
-        ZQ_KEY(followCount);
-        ZQ_KEY(userIsFollow);
-    }
+    static void fields(ZQFields<HotMovieListModel>& f);
 };
+extern template class ZQModel<HotMovieListModel>;
 
 // A film's page: the whole reply of "/movie/getMovie", its own status included.
 struct MovieModel : ZQModel<MovieModel> {
@@ -136,35 +90,9 @@ struct MovieModel : ZQModel<MovieModel> {
     std::optional<std::int64_t> createdAt;         // "yyyy-MM-dd HH:mm:ss"
     std::optional<std::int64_t> updatedAt;
 
-    static void fields(ZQFields<MovieModel>& f)
-    {
-        using S = MovieModel;
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-        ZQ_KEY(seq);
-        ZQ_KEY(id);
-        ZQ_KEY(title);
-        ZQ_KEY(shortTitle);
-        ZQ_KEY(movieDes);
-        ZQ_KEY(duration);
-        ZQ_KEY(director);
-        ZQ_KEY(star);
-        ZQ_KEY(origin);
-        ZQ_KEY(releaseDate);
-        ZQ_KEY(emotion);
-        ZQ_KEY(rate);
-        ZQ_KEY(version);
-        ZQ_KEY(shortDescription);
-        ZQ_KEY(logoUrl, ZQField::Url);
-        ZQ_KEY(logoBigUrl, ZQField::Url);
-        ZQ_KEY(logoLandscapeUrl, ZQField::Url);
-        ZQ_KEY(followCount);
-        ZQ_KEY(userIsFollow);
-        ZQ_KEY(buyAvailable);
-        ZQ_KEY(createdAt, ZQField::Date);
-        ZQ_KEY(updatedAt, ZQField::Date);
-    }
+    static void fields(ZQFields<MovieModel>& f);
 };
+extern template class ZQModel<MovieModel>;
 
 // The reply of "/user/addOrCancelFollowMovie": "respStatus" and "follow" are required.
 struct FollowMovieModel : ZQModel<FollowMovieModel> {
@@ -174,13 +102,6 @@ struct FollowMovieModel : ZQModel<FollowMovieModel> {
     std::optional<std::string> movieId;
     bool follow = false;                           // the want-to-see state after the change
 
-    static void fields(ZQFields<FollowMovieModel>& f)
-    {
-        using S = FollowMovieModel;
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-        ZQ_KEY(seq);
-        ZQ_KEY(movieId);
-        ZQ_KEY(follow);
-    }
+    static void fields(ZQFields<FollowMovieModel>& f);
 };
+extern template class ZQModel<FollowMovieModel>;

@@ -12,15 +12,9 @@ struct publishUserModel : ZQModel<publishUserModel> {
     std::optional<std::string> user_type;      // role name shown beside the name
     std::optional<std::string> org_desc;
 
-    static void fields(ZQFields<publishUserModel>& f)
-    {
-        f("id", &publishUserModel::id);
-        f("nickname", &publishUserModel::nickname);
-        f("portrait_url", &publishUserModel::portrait_url);
-        f("user_type", &publishUserModel::user_type);
-        f("org_desc", &publishUserModel::org_desc);
-    }
+    static void fields(ZQFields<publishUserModel>& f);
 };
+extern template class ZQModel<publishUserModel>;
 
 // One picture of an article.
 struct imageListModel : ZQModel<imageListModel> {
@@ -29,14 +23,9 @@ struct imageListModel : ZQModel<imageListModel> {
     std::optional<std::string> content_type;
     std::optional<std::string> aside;          // caption
 
-    static void fields(ZQFields<imageListModel>& f)
-    {
-        f("paragraph_id", &imageListModel::paragraph_id);
-        f("value", &imageListModel::value);
-        f("content_type", &imageListModel::content_type);
-        f("aside", &imageListModel::aside);
-    }
+    static void fields(ZQFields<imageListModel>& f);
 };
+extern template class ZQModel<imageListModel>;
 
 // An article as the lists show it.
 struct ContentArticleModel : ZQModel<ContentArticleModel> {
@@ -52,33 +41,18 @@ struct ContentArticleModel : ZQModel<ContentArticleModel> {
     std::optional<Number> is_like;             // text "0" or missing: not liked
     std::optional<Number> is_activity;
 
-    static void fields(ZQFields<ContentArticleModel>& f)
-    {
-        f("id", &ContentArticleModel::id);
-        f("title", &ContentArticleModel::title);
-        f("abstract", &ContentArticleModel::abstract);
-        f("article_url", &ContentArticleModel::article_url);
-        f("published_at", &ContentArticleModel::published_at);
-        f("published_by", &ContentArticleModel::published_by);
-        f("image_list", &ContentArticleModel::image_list);
-        f("like_count", &ContentArticleModel::like_count);
-        f("comment_count", &ContentArticleModel::comment_count);
-        f("is_like", &ContentArticleModel::is_like);
-        f("is_activity", &ContentArticleModel::is_activity);
-    }
+    static void fields(ZQFields<ContentArticleModel>& f);
 };
+extern template class ZQModel<ContentArticleModel>;
 
 // One item of a topic issue or of a cinema or film article list.
 struct ContentListModel : ZQModel<ContentListModel> {
     std::optional<std::string> content_type;   // "article" or "activity" (left out by the lists)
     std::shared_ptr<ContentArticleModel> article;
 
-    static void fields(ZQFields<ContentListModel>& f)
-    {
-        f("content_type", &ContentListModel::content_type);
-        f("article", &ContentListModel::article);
-    }
+    static void fields(ZQFields<ContentListModel>& f);
 };
+extern template class ZQModel<ContentListModel>;
 
 // One past topic issue.
 struct MorningEveningDrumModel : ZQModel<MorningEveningDrumModel> {
@@ -89,16 +63,9 @@ struct MorningEveningDrumModel : ZQModel<MorningEveningDrumModel> {
     std::optional<std::string> date;
     std::optional<std::string> is_view;        // "1" when already opened
 
-    static void fields(ZQFields<MorningEveningDrumModel>& f)
-    {
-        f("id", &MorningEveningDrumModel::id);
-        f("label", &MorningEveningDrumModel::label);
-        f("name", &MorningEveningDrumModel::name);
-        f("logo_url", &MorningEveningDrumModel::logo_url);
-        f("date", &MorningEveningDrumModel::date);
-        f("is_view", &MorningEveningDrumModel::is_view);
-    }
+    static void fields(ZQFields<MorningEveningDrumModel>& f);
 };
+extern template class ZQModel<MorningEveningDrumModel>;
 
 // "/content/topic/past/v1.2": a page of past issues.
 struct MorningEveningDrumListModel : ZQModel<MorningEveningDrumListModel> {
@@ -106,13 +73,9 @@ struct MorningEveningDrumListModel : ZQModel<MorningEveningDrumListModel> {
     std::optional<Number> page_no;
     std::vector<std::shared_ptr<MorningEveningDrumModel>> topic_list;
 
-    static void fields(ZQFields<MorningEveningDrumListModel>& f)
-    {
-        f("total_page", &MorningEveningDrumListModel::total_page);
-        f("page_no", &MorningEveningDrumListModel::page_no);
-        f("topic_list", &MorningEveningDrumListModel::topic_list);
-    }
+    static void fields(ZQFields<MorningEveningDrumListModel>& f);
 };
+extern template class ZQModel<MorningEveningDrumListModel>;
 
 // "/content/topic": one issue with its articles.
 struct ContentBlockModel : ZQModel<ContentBlockModel> {
@@ -132,25 +95,9 @@ struct ContentBlockModel : ZQModel<ContentBlockModel> {
     std::optional<Number> version;
     std::vector<std::shared_ptr<ContentListModel>> content_list;
 
-    static void fields(ZQFields<ContentBlockModel>& f)
-    {
-        f("id", &ContentBlockModel::id);
-        f("name", &ContentBlockModel::name);
-        f("content", &ContentBlockModel::content);
-        f("label", &ContentBlockModel::label);
-        f("logo_url", &ContentBlockModel::logo_url);
-        f("bandage_url", &ContentBlockModel::bandage_url);
-        f("bandage_desc1", &ContentBlockModel::bandage_desc1);
-        f("bandage_desc2", &ContentBlockModel::bandage_desc2);
-        f("topic_url", &ContentBlockModel::topic_url);
-        f("date", &ContentBlockModel::date);
-        f("lunar_date", &ContentBlockModel::lunar_date);
-        f("like_count", &ContentBlockModel::like_count);
-        f("is_like", &ContentBlockModel::is_like);
-        f("version", &ContentBlockModel::version);
-        f("content_list", &ContentBlockModel::content_list);
-    }
+    static void fields(ZQFields<ContentBlockModel>& f);
 };
+extern template class ZQModel<ContentBlockModel>;
 
 // A film in a feed entry.
 struct MoviewModel : ZQModel<MoviewModel> {
@@ -158,13 +105,9 @@ struct MoviewModel : ZQModel<MoviewModel> {
     std::optional<std::string> title;
     std::optional<std::string> logo_url;       // missing counts as empty
 
-    static void fields(ZQFields<MoviewModel>& f)
-    {
-        f("id", &MoviewModel::id);
-        f("title", &MoviewModel::title);
-        f("logo_url", &MoviewModel::logo_url);
-    }
+    static void fields(ZQFields<MoviewModel>& f);
 };
+extern template class ZQModel<MoviewModel>;
 
 // One feed entry.
 struct FeedListModel : ZQModel<FeedListModel> {
@@ -176,17 +119,9 @@ struct FeedListModel : ZQModel<FeedListModel> {
     std::optional<std::string> action_at;
     std::shared_ptr<MoviewModel> movie;
 
-    static void fields(ZQFields<FeedListModel>& f)
-    {
-        f("content_type", &FeedListModel::content_type);
-        f("article", &FeedListModel::article);
-        f("action", &FeedListModel::action);
-        f("action_id", &FeedListModel::action_id);
-        f("action_by", &FeedListModel::action_by);
-        f("action_at", &FeedListModel::action_at);
-        f("movie", &FeedListModel::movie);
-    }
+    static void fields(ZQFields<FeedListModel>& f);
 };
+extern template class ZQModel<FeedListModel>;
 
 // "/user/movie/feed", "/user/friends/feed", "/user/feed": a page of a feed.
 struct AttentionFilmModel : ZQModel<AttentionFilmModel> {
@@ -195,14 +130,9 @@ struct AttentionFilmModel : ZQModel<AttentionFilmModel> {
     std::optional<Number> version;
     std::vector<std::shared_ptr<FeedListModel>> feed;
 
-    static void fields(ZQFields<AttentionFilmModel>& f)
-    {
-        f("total_page", &AttentionFilmModel::total_page);
-        f("page_no", &AttentionFilmModel::page_no);
-        f("version", &AttentionFilmModel::version);
-        f("feed", &AttentionFilmModel::feed);
-    }
+    static void fields(ZQFields<AttentionFilmModel>& f);
 };
+extern template class ZQModel<AttentionFilmModel>;
 
 // "/content/by_cinema" and "/content/by_movie": a page of articles about a cinema or a film.
 struct FilmCinemaModel : ZQModel<FilmCinemaModel> {
@@ -210,13 +140,9 @@ struct FilmCinemaModel : ZQModel<FilmCinemaModel> {
     std::optional<Number> page_no;
     std::vector<std::shared_ptr<ContentListModel>> content_list;
 
-    static void fields(ZQFields<FilmCinemaModel>& f)
-    {
-        f("total_page", &FilmCinemaModel::total_page);
-        f("page_no", &FilmCinemaModel::page_no);
-        f("content_list", &FilmCinemaModel::content_list);
-    }
+    static void fields(ZQFields<FilmCinemaModel>& f);
 };
+extern template class ZQModel<FilmCinemaModel>;
 
 // One paragraph of an article.
 struct ContentModel : ZQModel<ContentModel> {
@@ -225,14 +151,9 @@ struct ContentModel : ZQModel<ContentModel> {
     std::optional<std::string> paragraph_id;   // read as an integer
     std::optional<std::string> aside;
 
-    static void fields(ZQFields<ContentModel>& f)
-    {
-        f("content_type", &ContentModel::content_type);
-        f("value", &ContentModel::value);
-        f("paragraph_id", &ContentModel::paragraph_id);
-        f("aside", &ContentModel::aside);
-    }
+    static void fields(ZQFields<ContentModel>& f);
 };
+extern template class ZQModel<ContentModel>;
 
 // "/content/article": one article's details.
 struct ContentDetialModel : ZQModel<ContentDetialModel> {
@@ -248,21 +169,9 @@ struct ContentDetialModel : ZQModel<ContentDetialModel> {
     std::optional<Number> is_activity;
     std::optional<std::string> copyright;
 
-    static void fields(ZQFields<ContentDetialModel>& f)
-    {
-        f("id", &ContentDetialModel::id);
-        f("title", &ContentDetialModel::title);
-        f("article_url", &ContentDetialModel::article_url);
-        f("like_count", &ContentDetialModel::like_count);
-        f("comment_count", &ContentDetialModel::comment_count);
-        f("is_like", &ContentDetialModel::is_like);
-        f("content", &ContentDetialModel::content);
-        f("published_at", &ContentDetialModel::published_at);
-        f("published_by", &ContentDetialModel::published_by);
-        f("is_activity", &ContentDetialModel::is_activity);
-        f("copyright", &ContentDetialModel::copyright);
-    }
+    static void fields(ZQFields<ContentDetialModel>& f);
 };
+extern template class ZQModel<ContentDetialModel>;
 
 // One quoted comment.
 struct parentModel : ZQModel<parentModel> {
@@ -271,50 +180,30 @@ struct parentModel : ZQModel<parentModel> {
     std::optional<std::string> published_at;
     std::shared_ptr<publishUserModel> published_by;
     std::optional<Number> like_count;
-    bool is_like = false;                      // required
+    bool is_like = false;                      // not read; missing is false
     std::optional<Number> emotion;
     std::optional<Number> floor;
     std::optional<std::string> status;         // "该评论已被删除" when deleted
 
-    static void fields(ZQFields<parentModel>& f)
-    {
-        f("comment_id", &parentModel::comment_id);
-        f("content", &parentModel::content);
-        f("published_at", &parentModel::published_at);
-        f("published_by", &parentModel::published_by);
-        f("like_count", &parentModel::like_count);
-        f("is_like", &parentModel::is_like);
-        f("emotion", &parentModel::emotion);
-        f("floor", &parentModel::floor);
-        f("status", &parentModel::status);
-    }
+    static void fields(ZQFields<parentModel>& f);
 };
+extern template class ZQModel<parentModel>;
 
 // One comment.
 struct commentListModel : ZQModel<commentListModel> {
     std::optional<Number> comment_id;
     std::optional<std::string> content;
     std::optional<std::string> published_at;
-    std::shared_ptr<publishUserModel> published_by; // required
+    std::shared_ptr<publishUserModel> published_by; // missing: no author fields
     std::optional<Number> like_count;
-    bool is_like = false;                      // required
+    bool is_like = false;                      // missing is false
     std::optional<Number> emotion;             // 1 support, -1 against, 0 none
     std::optional<Number> floor;
     std::vector<std::shared_ptr<parentModel>> parent;
 
-    static void fields(ZQFields<commentListModel>& f)
-    {
-        f("comment_id", &commentListModel::comment_id);
-        f("content", &commentListModel::content);
-        f("published_at", &commentListModel::published_at);
-        f("published_by", &commentListModel::published_by, ZQField::Required);
-        f("like_count", &commentListModel::like_count);
-        f("is_like", &commentListModel::is_like);
-        f("emotion", &commentListModel::emotion);
-        f("floor", &commentListModel::floor);
-        f("parent", &commentListModel::parent);
-    }
+    static void fields(ZQFields<commentListModel>& f);
 };
+extern template class ZQModel<commentListModel>;
 
 // "/content/comment/list": a page of an article's comments.
 struct NewCommentModel : ZQModel<NewCommentModel> {
@@ -323,11 +212,6 @@ struct NewCommentModel : ZQModel<NewCommentModel> {
     std::optional<Number> article_id;
     std::vector<std::shared_ptr<commentListModel>> comment_list;
 
-    static void fields(ZQFields<NewCommentModel>& f)
-    {
-        f("total_page", &NewCommentModel::total_page);
-        f("page_no", &NewCommentModel::page_no);
-        f("article_id", &NewCommentModel::article_id);
-        f("comment_list", &NewCommentModel::comment_list);
-    }
+    static void fields(ZQFields<NewCommentModel>& f);
 };
+extern template class ZQModel<NewCommentModel>;

@@ -1,4 +1,5 @@
 #include "GoodsModels.h"
+#include "models/TicketFieldKeys.h"
 
 #include "platform/foundation/Date.h"
 
@@ -100,3 +101,66 @@ std::int64_t goodsSubtotal(const std::vector<std::shared_ptr<SmallSaleModel>>& r
             sum += row->_price * row->_count;
     return sum;
 }
+
+// The mapping tables.
+
+void memberPriceListModel::fields(ZQFields<memberPriceListModel>& f)
+{
+    using S = memberPriceListModel;
+    ZQ_KEY(cinemaCardId);
+    ZQ_KEY(cinemaCardName);
+    ZQ_KEY(memberPrice);
+    ZQ_KEY(servicePrice);
+}
+template class ZQModel<memberPriceListModel>;
+
+void priceDataModel::fields(ZQFields<priceDataModel>& f)
+{
+    using S = priceDataModel;
+    ZQ_KEY(goodsId);
+    ZQ_KEY(priceBasic);
+    ZQ_KEY(priceService);
+    ZQ_KEY(originalPrice);
+    ZQ_KEY(memberPriceList);
+}
+template class ZQModel<priceDataModel>;
+
+void GoodsListModel::fields(ZQFields<GoodsListModel>& f)
+{
+    using S = GoodsListModel;
+    ZQ_KEY(goodsId);
+    ZQ_KEY(goodsName);
+    ZQ_KEY(goodsDesc);
+    ZQ_KEY(goodsLogoUrl);
+    ZQ_KEY(cinemaId);
+    ZQ_KEY(cinemaName);
+    ZQ_KEY(maxSelectCount);
+    ZQ_KEY(validEndTime);
+    ZQ_KEY(unit);
+    ZQ_KEY(priceData);
+}
+template class ZQModel<GoodsListModel>;
+
+void GoodsListDetialModel::fields(ZQFields<GoodsListDetialModel>& f)
+{
+    using S = GoodsListDetialModel;
+    ZQ_KEY(goodsOrderId);
+    ZQ_KEY(goodsName);
+    ZQ_KEY(goodsDesc);
+    ZQ_KEY(goodsLogoUrl);
+    ZQ_KEY(sellCount);
+    ZQ_KEY(unit);
+    ZQ_KEY(totalPrice);
+    ZQ_KEY(servicePrice);
+    ZQ_KEY(validEndTime);
+    ZQ_KEY(exchangeTime);
+    ZQ_KEY(useStatus);
+    ZQ_KEY(subOrderStatus);
+    ZQ_KEY(refundStatus);
+    ZQ_KEY(exchangeType);
+    ZQ_KEY(exchangeDesc);
+    ZQ_KEY(cinemaId);
+    ZQ_KEY(cinemaName);
+    ZQ_KEY(cinemaAddress);
+}
+template class ZQModel<GoodsListDetialModel>;

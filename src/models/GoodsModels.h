@@ -2,7 +2,7 @@
 // Concessions (goods): the items on sale for a showtime with their prices, the detail of a
 // bought goods order, and the concession row `SmallSaleModel` with the unit-price rule that
 // the concession page and the order confirmation share.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 struct memberPriceListModel : ZQModel<memberPriceListModel> {
     std::optional<Number> cinemaCardId;
@@ -10,15 +10,9 @@ struct memberPriceListModel : ZQModel<memberPriceListModel> {
     std::optional<Number> memberPrice;             // fen
     std::optional<Number> servicePrice;            // fen
 
-    static void fields(ZQFields<memberPriceListModel>& f)
-    {
-        using S = memberPriceListModel;
-        ZQ_KEY(cinemaCardId);
-        ZQ_KEY(cinemaCardName);
-        ZQ_KEY(memberPrice);
-        ZQ_KEY(servicePrice);
-    }
+    static void fields(ZQFields<memberPriceListModel>& f);
 };
+extern template class ZQModel<memberPriceListModel>;
 
 struct priceDataModel : ZQModel<priceDataModel> {
     std::optional<Number> goodsId;
@@ -27,16 +21,9 @@ struct priceDataModel : ZQModel<priceDataModel> {
     std::optional<Number> originalPrice;           // fen, before any reduction
     std::vector<std::shared_ptr<memberPriceListModel>> memberPriceList;
 
-    static void fields(ZQFields<priceDataModel>& f)
-    {
-        using S = priceDataModel;
-        ZQ_KEY(goodsId);
-        ZQ_KEY(priceBasic);
-        ZQ_KEY(priceService);
-        ZQ_KEY(originalPrice);
-        ZQ_KEY(memberPriceList);
-    }
+    static void fields(ZQFields<priceDataModel>& f);
 };
+extern template class ZQModel<priceDataModel>;
 
 // One goods item on sale (element of "goodsList").
 struct GoodsListModel : ZQModel<GoodsListModel> {
@@ -51,21 +38,9 @@ struct GoodsListModel : ZQModel<GoodsListModel> {
     std::optional<std::string> unit;
     std::shared_ptr<priceDataModel> priceData;
 
-    static void fields(ZQFields<GoodsListModel>& f)
-    {
-        using S = GoodsListModel;
-        ZQ_KEY(goodsId);
-        ZQ_KEY(goodsName);
-        ZQ_KEY(goodsDesc);
-        ZQ_KEY(goodsLogoUrl);
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(maxSelectCount);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(unit);
-        ZQ_KEY(priceData);
-    }
+    static void fields(ZQFields<GoodsListModel>& f);
 };
+extern template class ZQModel<GoodsListModel>;
 
 // One bought goods order (member "goodsOrder" of "/cardPack/getGoodsOrderInfo").
 struct GoodsListDetialModel : ZQModel<GoodsListDetialModel> {
@@ -88,32 +63,12 @@ struct GoodsListDetialModel : ZQModel<GoodsListDetialModel> {
     std::optional<std::string> cinemaName;
     std::optional<std::string> cinemaAddress;
 
-    static void fields(ZQFields<GoodsListDetialModel>& f)
-    {
-        using S = GoodsListDetialModel;
-        ZQ_KEY(goodsOrderId);
-        ZQ_KEY(goodsName);
-        ZQ_KEY(goodsDesc);
-        ZQ_KEY(goodsLogoUrl);
-        ZQ_KEY(sellCount);
-        ZQ_KEY(unit);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(servicePrice);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(exchangeTime);
-        ZQ_KEY(useStatus);
-        ZQ_KEY(subOrderStatus);
-        ZQ_KEY(refundStatus);
-        ZQ_KEY(exchangeType);
-        ZQ_KEY(exchangeDesc);
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(cinemaAddress);
-    }
+    static void fields(ZQFields<GoodsListDetialModel>& f);
 
     // "exchangeType" read as an integer (0 when missing or not a number).
     long long exchangeTypeValue() const;
 };
+extern template class ZQModel<GoodsListDetialModel>;
 
 // The unit price of a goods item for an order whose ticket price carries member card `cardId`.
 struct GoodsUnitPrice {

@@ -1,18 +1,14 @@
 #pragma once
 // Growth: a user's progress, per cinema, toward the cinema's next gift, and the gifts.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 struct GrowthValueDesModel : ZQModel<GrowthValueDesModel> {
     std::optional<Number> special;                 // boolean: shown highlighted
     std::optional<std::string> giftDesc;
 
-    static void fields(ZQFields<GrowthValueDesModel>& f)
-    {
-        using S = GrowthValueDesModel;
-        ZQ_KEY(special);
-        ZQ_KEY(giftDesc);
-    }
+    static void fields(ZQFields<GrowthValueDesModel>& f);
 };
+extern template class ZQModel<GrowthValueDesModel>;
 
 // Member "nextGift" of "/growingUp/getNextGrowingUpGiftByCinemaId".
 struct GrowthValueModel : ZQModel<GrowthValueModel> {
@@ -25,24 +21,14 @@ struct GrowthValueModel : ZQModel<GrowthValueModel> {
     std::optional<Number> finishedStepNew;         // fen
     std::vector<std::shared_ptr<GrowthValueDesModel>> giftDesc;
 
-    static void fields(ZQFields<GrowthValueModel>& f)
-    {
-        using S = GrowthValueModel;
-        ZQ_KEY(growType);
-        ZQ_KEY(giftType);
-        ZQ_KEY(finishedStep);
-        ZQ_KEY(giftName);
-        ZQ_KEY(currGrowStep);
-        ZQ_KEY(currGrowStepNew);
-        ZQ_KEY(finishedStepNew);
-        ZQ_KEY(giftDesc);
-    }
+    static void fields(ZQFields<GrowthValueModel>& f);
 
     // Whether the growth counts steps (types 0, 1 and 4) rather than an amount.
     bool countsSteps() const;
     // The ring's fill in whole degrees: currGrowStep / finishedStep of 360, rounded; 0 without a target.
     long ringDegrees() const;
 };
+extern template class ZQModel<GrowthValueModel>;
 
 struct GrowthCardDetialModel : ZQModel<GrowthCardDetialModel> {
     std::optional<Number> giftType;
@@ -51,16 +37,9 @@ struct GrowthCardDetialModel : ZQModel<GrowthCardDetialModel> {
     std::optional<Number> validEndTime;            // epoch ms
     std::optional<Number> giftStatus;
 
-    static void fields(ZQFields<GrowthCardDetialModel>& f)
-    {
-        using S = GrowthCardDetialModel;
-        ZQ_KEY(giftType);
-        ZQ_KEY(giftName);
-        ZQ_KEY(giftId);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(giftStatus);
-    }
+    static void fields(ZQFields<GrowthCardDetialModel>& f);
 };
+extern template class ZQModel<GrowthCardDetialModel>;
 
 // The whole reply of "/growingUp/getValidGrowingUpGiftByCinemaId".
 struct GrowthCardListModel : ZQModel<GrowthCardListModel> {
@@ -70,13 +49,6 @@ struct GrowthCardListModel : ZQModel<GrowthCardListModel> {
     std::optional<std::string> respMsg;
     std::vector<std::shared_ptr<GrowthCardDetialModel>> giftList;
 
-    static void fields(ZQFields<GrowthCardListModel>& f)
-    {
-        using S = GrowthCardListModel;
-        ZQ_KEY(seq);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(nextSeq);
-        ZQ_KEY(respMsg);
-        ZQ_KEY(giftList);
-    }
+    static void fields(ZQFields<GrowthCardListModel>& f);
 };
+extern template class ZQModel<GrowthCardListModel>;

@@ -1,4 +1,5 @@
 #include "MemberModels.h"
+#include "models/TicketFieldKeys.h"
 
 #include "core/Tool.h"
 
@@ -50,3 +51,96 @@ std::shared_ptr<CardListModel> MemberModel::firstValidCard() const
             return card;
     return nullptr;
 }
+
+// The mapping tables.
+
+void activityDescListModel::fields(ZQFields<activityDescListModel>& f)
+{
+    using S = activityDescListModel;
+    ZQ_KEY(activityId);
+    ZQ_KEY(activityDesc);
+}
+template class ZQModel<activityDescListModel>;
+
+void MemberCardDetialModel::fields(ZQFields<MemberCardDetialModel>& f)
+{
+    using S = MemberCardDetialModel;
+    ZQ_KEY(id);
+    ZQ_KEY(cardValidEndTme);
+    ZQ_KEY(cinemaCardItemId);
+    ZQ_KEY(validDayCountDesc);
+    ZQ_KEY(memo);
+    ZQ_KEY(validDayCount);
+    ZQ_KEY(price);
+    ZQ_KEY(discountPrice);
+    ZQ_KEY(cardId);
+    ZQ_KEY(continuedCardsPrice);
+    ZQ_KEY(cinemaId);
+    ZQ_KEY(cardName);
+    ZQ_KEY(cinemaName);
+    ZQ_KEY(activityDescList);
+    ZQ_KEY(orderUseCount);
+    ZQ_KEY(exchangeTicketCount);
+}
+template class ZQModel<MemberCardDetialModel>;
+
+void CardListModel::fields(ZQFields<CardListModel>& f)
+{
+    using S = CardListModel;
+    ZQ_KEY(cinemaCardId);
+    ZQ_KEY(cinemaCardName);
+    ZQ_KEY(cardDesc);
+    ZQ_KEY(cardValidEndTime);
+    ZQ_KEY(canContinuCard);
+    ZQ_KEY(cardType);
+    ZQ_KEY(totalUseCount);
+    ZQ_KEY(remainUseCount);
+    ZQ_KEY(cinemaCardItemList);
+}
+template class ZQModel<CardListModel>;
+
+void MemberCinemaModel::fields(ZQFields<MemberCinemaModel>& f)
+{
+    using S = MemberCinemaModel;
+    ZQ_KEY(cinemaId);
+    ZQ_KEY(cinemaName);
+}
+template class ZQModel<MemberCinemaModel>;
+
+void MemberModel::fields(ZQFields<MemberModel>& f)
+{
+    using S = MemberModel;
+    ZQ_KEY(respMsg);
+    ZQ_KEY(respStatus);
+    ZQ_KEY(cinemaCardList);
+    ZQ_KEY(cinema);
+    ZQ_KEY(currSysTime);
+}
+template class ZQModel<MemberModel>;
+
+void MemberCardModel::fields(ZQFields<MemberCardModel>& f)
+{
+    using S = MemberCardModel;
+    ZQ_KEY(respStatus);
+    ZQ_KEY(respMsg);
+    ZQ_KEY(orderId);
+    ZQ_KEY(subCinemaCardOrderId);
+}
+template class ZQModel<MemberCardModel>;
+
+void CardOrderModle::fields(ZQFields<CardOrderModle>& f)
+{
+    using S = CardOrderModle;
+    ZQ_KEY(cinemaId);
+    ZQ_KEY(cinemaName);
+    ZQ_KEY(cardItemId);
+    ZQ_KEY(cinemaCardId);
+    ZQ_KEY(cardName);
+    ZQ_KEY(activeTime);
+    ZQ_KEY(cardDesc);
+    ZQ_KEY(totalPrice);
+    ZQ_KEY(cardType);
+    ZQ_KEY(orderUseCount);
+    ZQ_KEY(exchangeTicketCount);
+}
+template class ZQModel<CardOrderModle>;

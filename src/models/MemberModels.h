@@ -5,7 +5,7 @@
 // Card kinds ("cardType"): 0 and 4 membership card, 1 count card ("次"), 2 ticket-package
 // card ("张"), 3 package card. A card is held when its "cardValidEndTime" is above 0, and valid
 // while the reply's "currSysTime" is before that.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 namespace MemberCardKind {
 inline constexpr long long Membership = 0;
@@ -19,13 +19,9 @@ struct activityDescListModel : ZQModel<activityDescListModel> {
     std::optional<Number> activityId;
     std::optional<std::string> activityDesc;
 
-    static void fields(ZQFields<activityDescListModel>& f)
-    {
-        using S = activityDescListModel;
-        ZQ_KEY(activityId);
-        ZQ_KEY(activityDesc);
-    }
+    static void fields(ZQFields<activityDescListModel>& f);
 };
+extern template class ZQModel<activityDescListModel>;
 
 // One offer of a card (a duration and a price); the buy button's index selects it.
 struct MemberCardDetialModel : ZQModel<MemberCardDetialModel> {
@@ -46,30 +42,12 @@ struct MemberCardDetialModel : ZQModel<MemberCardDetialModel> {
     std::optional<Number> orderUseCount;
     std::optional<Number> exchangeTicketCount;
 
-    static void fields(ZQFields<MemberCardDetialModel>& f)
-    {
-        using S = MemberCardDetialModel;
-        ZQ_KEY(id);
-        ZQ_KEY(cardValidEndTme);
-        ZQ_KEY(cinemaCardItemId);
-        ZQ_KEY(validDayCountDesc);
-        ZQ_KEY(memo);
-        ZQ_KEY(validDayCount);
-        ZQ_KEY(price);
-        ZQ_KEY(discountPrice);
-        ZQ_KEY(cardId);
-        ZQ_KEY(continuedCardsPrice);
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cardName);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(activityDescList);
-        ZQ_KEY(orderUseCount);
-        ZQ_KEY(exchangeTicketCount);
-    }
+    static void fields(ZQFields<MemberCardDetialModel>& f);
 
     // The amount a purchase of this offer costs, in fen: "discountPrice" unless it is 0.
     std::int64_t payPrice() const;
 };
+extern template class ZQModel<MemberCardDetialModel>;
 
 // One member card of the cinema with the user's own state of it.
 struct CardListModel : ZQModel<CardListModel> {
@@ -83,19 +61,7 @@ struct CardListModel : ZQModel<CardListModel> {
     std::optional<Number> remainUseCount;
     std::vector<std::shared_ptr<MemberCardDetialModel>> cinemaCardItemList;
 
-    static void fields(ZQFields<CardListModel>& f)
-    {
-        using S = CardListModel;
-        ZQ_KEY(cinemaCardId);
-        ZQ_KEY(cinemaCardName);
-        ZQ_KEY(cardDesc);
-        ZQ_KEY(cardValidEndTime);
-        ZQ_KEY(canContinuCard);
-        ZQ_KEY(cardType);
-        ZQ_KEY(totalUseCount);
-        ZQ_KEY(remainUseCount);
-        ZQ_KEY(cinemaCardItemList);
-    }
+    static void fields(ZQFields<CardListModel>& f);
 
     bool isHeld() const;
     // Held and not yet ended at the server time `currSysTime` (epoch ms).
@@ -108,18 +74,15 @@ struct CardListModel : ZQModel<CardListModel> {
     // The offer at a buy button's index; nullptr beyond the list.
     std::shared_ptr<MemberCardDetialModel> itemAt(long index) const;
 };
+extern template class ZQModel<CardListModel>;
 
 struct MemberCinemaModel : ZQModel<MemberCinemaModel> {
     std::optional<Number> cinemaId;
     std::optional<std::string> cinemaName;
 
-    static void fields(ZQFields<MemberCinemaModel>& f)
-    {
-        using S = MemberCinemaModel;
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cinemaName);
-    }
+    static void fields(ZQFields<MemberCinemaModel>& f);
 };
+extern template class ZQModel<MemberCinemaModel>;
 
 struct MemberModel : ZQModel<MemberModel> {
     std::optional<std::string> respMsg;
@@ -128,19 +91,12 @@ struct MemberModel : ZQModel<MemberModel> {
     std::shared_ptr<MemberCinemaModel> cinema;
     std::optional<Number> currSysTime;             // the server's time of the reply, epoch ms
 
-    static void fields(ZQFields<MemberModel>& f)
-    {
-        using S = MemberModel;
-        ZQ_KEY(respMsg);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(cinemaCardList);
-        ZQ_KEY(cinema);
-        ZQ_KEY(currSysTime);
-    }
+    static void fields(ZQFields<MemberModel>& f);
 
     // The first card the user holds and that is still valid at the reply's time; nullptr when none.
     std::shared_ptr<CardListModel> firstValidCard() const;
 };
+extern template class ZQModel<MemberModel>;
 
 // The reply of "/order/createCinemaCardOrder".
 struct MemberCardModel : ZQModel<MemberCardModel> {
@@ -149,15 +105,9 @@ struct MemberCardModel : ZQModel<MemberCardModel> {
     std::optional<std::string> orderId;
     std::optional<std::string> subCinemaCardOrderId;
 
-    static void fields(ZQFields<MemberCardModel>& f)
-    {
-        using S = MemberCardModel;
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-        ZQ_KEY(orderId);
-        ZQ_KEY(subCinemaCardOrderId);
-    }
+    static void fields(ZQFields<MemberCardModel>& f);
 };
+extern template class ZQModel<MemberCardModel>;
 
 // The member-card part of an order ("cardOrder").
 struct CardOrderModle : ZQModel<CardOrderModle> {
@@ -173,19 +123,6 @@ struct CardOrderModle : ZQModel<CardOrderModle> {
     std::optional<Number> orderUseCount;
     std::optional<Number> exchangeTicketCount;
 
-    static void fields(ZQFields<CardOrderModle>& f)
-    {
-        using S = CardOrderModle;
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(cardItemId);
-        ZQ_KEY(cinemaCardId);
-        ZQ_KEY(cardName);
-        ZQ_KEY(activeTime);
-        ZQ_KEY(cardDesc);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(cardType);
-        ZQ_KEY(orderUseCount);
-        ZQ_KEY(exchangeTicketCount);
-    }
+    static void fields(ZQFields<CardOrderModle>& f);
 };
+extern template class ZQModel<CardOrderModle>;

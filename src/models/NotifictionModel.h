@@ -28,29 +28,9 @@ struct NotifyListModel : ZQModel<NotifyListModel> {
     std::optional<Number> showHide;            // local state
     std::optional<Number> currSysTime;
 
-    static void fields(ZQFields<NotifyListModel>& f)
-    {
-        f("notifyId", &NotifyListModel::notifyId);
-        f("cinemaId", &NotifyListModel::cinemaId);
-        f("title", &NotifyListModel::title);
-        f("notifyContent", &NotifyListModel::notifyContent);
-        f("notifyImageUrl", &NotifyListModel::notifyImageUrl);
-        f("notifyType", &NotifyListModel::notifyType);
-        f("jumpType", &NotifyListModel::jumpType);
-        f("jumpUrl", &NotifyListModel::jumpUrl);
-        f("imageJumpUrlType", &NotifyListModel::imageJumpUrlType);
-        f("validStartTime", &NotifyListModel::validStartTime);
-        f("validEndTime", &NotifyListModel::validEndTime);
-        f("activityEndTime", &NotifyListModel::activityEndTime);
-        f("lastUpdateTime", &NotifyListModel::lastUpdateTime);
-        f("status", &NotifyListModel::status);
-        f("actionType", &NotifyListModel::actionType);
-        f("conditionId", &NotifyListModel::conditionId);
-        f("frequencyType", &NotifyListModel::frequencyType);
-        f("showHide", &NotifyListModel::showHide);
-        f("currSysTime", &NotifyListModel::currSysTime);
-    }
+    static void fields(ZQFields<NotifyListModel>& f);
 };
+extern template class ZQModel<NotifyListModel>;
 
 // The display condition of one notice.
 struct ConditionListModel : ZQModel<ConditionListModel> {
@@ -61,16 +41,9 @@ struct ConditionListModel : ZQModel<ConditionListModel> {
     std::optional<Number> validStartTime;
     std::optional<Number> validEndTime;
 
-    static void fields(ZQFields<ConditionListModel>& f)
-    {
-        f("notifyId", &ConditionListModel::notifyId);
-        f("actionType", &ConditionListModel::actionType);
-        f("conditionId", &ConditionListModel::conditionId);
-        f("frequencyType", &ConditionListModel::frequencyType);
-        f("validStartTime", &ConditionListModel::validStartTime);
-        f("validEndTime", &ConditionListModel::validEndTime);
-    }
+    static void fields(ZQFields<ConditionListModel>& f);
 };
+extern template class ZQModel<ConditionListModel>;
 
 // The reply of "/notify/getNotifyList".
 struct NotifictionModel : ZQModel<NotifictionModel> {
@@ -81,25 +54,15 @@ struct NotifictionModel : ZQModel<NotifictionModel> {
     std::optional<std::string> respMsg;
     Json seq;                                  // not read
 
-    static void fields(ZQFields<NotifictionModel>& f)
-    {
-        f("notifyList", &NotifictionModel::notifyList);
-        f("conditionList", &NotifictionModel::conditionList);
-        f("currSysTime", &NotifictionModel::currSysTime);
-        f("respStatus", &NotifictionModel::respStatus);
-        f("respMsg", &NotifictionModel::respMsg);
-        f("seq", &NotifictionModel::seq);
-    }
+    static void fields(ZQFields<NotifictionModel>& f);
 };
+extern template class ZQModel<NotifictionModel>;
 
 // One row of "table_pull": the last notice pull of a cinema.
 struct CinemaPullModel : ZQModel<CinemaPullModel> {
     std::optional<Number> cinemaId;
     std::optional<std::string> pullTime;       // its integer value is sent as "lastPullTime"
 
-    static void fields(ZQFields<CinemaPullModel>& f)
-    {
-        f("cinemaId", &CinemaPullModel::cinemaId);
-        f("pullTime", &CinemaPullModel::pullTime);
-    }
+    static void fields(ZQFields<CinemaPullModel>& f);
 };
+extern template class ZQModel<CinemaPullModel>;

@@ -46,16 +46,9 @@ struct CreateOrderModel : ZQModel<CreateOrderModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<CreateOrderModel>& f)
-    {
-        using S = CreateOrderModel;
-        ZQ_KEY(orderId);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<CreateOrderModel>& f);
 };
+extern template class ZQModel<CreateOrderModel>;
 
 struct OShowTimesModel : ZQModel<OShowTimesModel> {
     std::optional<Number> showtimeId;
@@ -64,16 +57,9 @@ struct OShowTimesModel : ZQModel<OShowTimesModel> {
     std::optional<std::string> versionDesc;
     std::optional<Number> isTicket;
 
-    static void fields(ZQFields<OShowTimesModel>& f)
-    {
-        using S = OShowTimesModel;
-        ZQ_KEY(showtimeId);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(language);
-        ZQ_KEY(versionDesc);
-        ZQ_KEY(isTicket);
-    }
+    static void fields(ZQFields<OShowTimesModel>& f);
 };
+extern template class ZQModel<OShowTimesModel>;
 
 // One pick-up code of an order: its name (e.g. "取票码") and the code itself.
 struct PickUpCode {
@@ -96,28 +82,14 @@ struct OnlineTicketsModel : ZQModel<OnlineTicketsModel> {
     std::optional<Number> totalPrice;              // fen
     std::optional<Number> serviceFee;              // fen per ticket
 
-    static void fields(ZQFields<OnlineTicketsModel>& f)
-    {
-        using S = OnlineTicketsModel;
-        ZQ_KEY(movie);
-        ZQ_KEY(showtime);
-        ZQ_KEY(hall);
-        ZQ_KEY(cinema);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(subOrderStatus);
-        ZQ_KEY(refundStatus);
-        ZQ_KEY(ticketKey);
-        ZQ_KEY(exchangeInfo);
-        ZQ_KEY(seateNames);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(serviceFee);
-    }
+    static void fields(ZQFields<OnlineTicketsModel>& f);
 
     // The code rows of "ticketKey": one or two parts give one or two rows (none for an empty
     // text or three parts and more). In a part the first three characters name the code and
     // the characters from the fifth on are the code; a part too short for that is the code as it is.
     std::vector<PickUpCode> pickUpCodes() const;
 };
+extern template class ZQModel<OnlineTicketsModel>;
 
 struct GoodsListCardPackModel : ZQModel<GoodsListCardPackModel> {
     std::optional<std::string> goodsOrderId;
@@ -135,25 +107,9 @@ struct GoodsListCardPackModel : ZQModel<GoodsListCardPackModel> {
     std::optional<std::string> cinemaName;
     std::optional<std::string> cinemaAddress;
 
-    static void fields(ZQFields<GoodsListCardPackModel>& f)
-    {
-        using S = GoodsListCardPackModel;
-        ZQ_KEY(goodsOrderId);
-        ZQ_KEY(goodsName);
-        ZQ_KEY(goodsDesc);
-        ZQ_KEY(goodsLogoUrl);
-        ZQ_KEY(unit);
-        ZQ_KEY(sellCount);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(servicePrice);
-        ZQ_KEY(useStatus);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(exchangeTime);
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(cinemaAddress);
-    }
+    static void fields(ZQFields<GoodsListCardPackModel>& f);
 };
+extern template class ZQModel<GoodsListCardPackModel>;
 
 // The reply of "/order/GetOrderInfo", one whole order.
 struct OrderInfoModel : ZQModel<OrderInfoModel> {
@@ -173,24 +129,9 @@ struct OrderInfoModel : ZQModel<OrderInfoModel> {
     // message can never fail the whole order.
     Json respMsg;
 
-    static void fields(ZQFields<OrderInfoModel>& f)
-    {
-        using S = OrderInfoModel;
-        ZQ_KEY(onlineTickets);
-        ZQ_KEY(cardOrder);
-        ZQ_KEY(goodsOrderList);
-        ZQ_KEY(orderId);
-        ZQ_KEY(payStatus);
-        ZQ_KEY(payEndTime);
-        ZQ_KEY(totalPrice);
-        ZQ_KEY(notDiscountTotalPrice);
-        ZQ_KEY(discountPrice);
-        ZQ_KEY(createTime);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<OrderInfoModel>& f);
 };
+extern template class ZQModel<OrderInfoModel>;
 
 // The reply of "/order/GetOrderStatus".
 struct OrderWhileModel : ZQModel<OrderWhileModel> {
@@ -200,16 +141,9 @@ struct OrderWhileModel : ZQModel<OrderWhileModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<OrderWhileModel>& f)
-    {
-        using S = OrderWhileModel;
-        ZQ_KEY(orderId);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(payStatus);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<OrderWhileModel>& f);
 };
+extern template class ZQModel<OrderWhileModel>;
 
 // The reply of "/order/CancelOrder".
 struct CancelOrderModel : ZQModel<CancelOrderModel> {
@@ -217,17 +151,12 @@ struct CancelOrderModel : ZQModel<CancelOrderModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<CancelOrderModel>& f)
-    {
-        using S = CancelOrderModel;
-        ZQ_KEY(seatNumbers);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<CancelOrderModel>& f);
 
     // "seatNumbers" split at ","; empty pieces left out.
     std::vector<std::string> seatNumberList() const;
 };
+extern template class ZQModel<CancelOrderModel>;
 
 // The reply of "/order/DeleteSubOrderById" and "/cardPack/deleteCoupon".
 struct DeleteSubOrderModel : ZQModel<DeleteSubOrderModel> {
@@ -237,16 +166,9 @@ struct DeleteSubOrderModel : ZQModel<DeleteSubOrderModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<DeleteSubOrderModel>& f)
-    {
-        using S = DeleteSubOrderModel;
-        ZQ_KEY(isSuccess);
-        ZQ_KEY(seq);
-        ZQ_KEY(status);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<DeleteSubOrderModel>& f);
 };
+extern template class ZQModel<DeleteSubOrderModel>;
 
 // One ticket order of the lists; the unpaid order adds its payment deadline.
 struct OrderListInfoModel : ZQModel<OrderListInfoModel> {
@@ -263,23 +185,9 @@ struct OrderListInfoModel : ZQModel<OrderListInfoModel> {
     std::optional<Number> refundStatus;
     std::optional<Number> subOrderStatus;
 
-    static void fields(ZQFields<OrderListInfoModel>& f)
-    {
-        using S = OrderListInfoModel;
-        ZQ_KEY(orderId);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(orderType);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(quantity);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(createTime);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(payStatus);
-        ZQ_KEY(refundStatus);
-        ZQ_KEY(subOrderStatus);
-    }
+    static void fields(ZQFields<OrderListInfoModel>& f);
 };
+extern template class ZQModel<OrderListInfoModel>;
 
 struct NotPayOrderModel : ZQModel<NotPayOrderModel> {
     std::optional<std::string> orderId;
@@ -295,23 +203,9 @@ struct NotPayOrderModel : ZQModel<NotPayOrderModel> {
     std::optional<Number> refundStatus;
     std::optional<Number> payEndTime;              // epoch ms
 
-    static void fields(ZQFields<NotPayOrderModel>& f)
-    {
-        using S = NotPayOrderModel;
-        ZQ_KEY(orderId);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(orderType);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(quantity);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(createTime);
-        ZQ_KEY(orderStatus);
-        ZQ_KEY(payStatus);
-        ZQ_KEY(refundStatus);
-        ZQ_KEY(payEndTime);
-    }
+    static void fields(ZQFields<NotPayOrderModel>& f);
 };
+extern template class ZQModel<NotPayOrderModel>;
 
 // "/order/OnlineTicketList" with "orderType" "1".
 struct OrderValidListModel : ZQModel<OrderValidListModel> {
@@ -322,17 +216,9 @@ struct OrderValidListModel : ZQModel<OrderValidListModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<OrderValidListModel>& f)
-    {
-        using S = OrderValidListModel;
-        ZQ_KEY(commonOrders);
-        ZQ_KEY(notPayOrder);
-        ZQ_KEY(nextSeq);
-        ZQ_KEY(orderType);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<OrderValidListModel>& f);
 };
+extern template class ZQModel<OrderValidListModel>;
 
 // "/order/OnlineTicketList" with "orderType" "2".
 struct OrderPastListModel : ZQModel<OrderPastListModel> {
@@ -343,14 +229,6 @@ struct OrderPastListModel : ZQModel<OrderPastListModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<OrderPastListModel>& f)
-    {
-        using S = OrderPastListModel;
-        ZQ_KEY(commonOrders);
-        ZQ_KEY(refundOrders);
-        ZQ_KEY(nextSeq);
-        ZQ_KEY(orderType);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<OrderPastListModel>& f);
 };
+extern template class ZQModel<OrderPastListModel>;

@@ -2,21 +2,16 @@
 // Records of payment: the pay types and deadline of an order, the provider's start data
 // (Alipay order string, WeChat Pay or Apple Pay parameters as JSON text), the answer to a
 // payment report and the Alipay library's result.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 struct PayTypeModle : ZQModel<PayTypeModle> {
     std::optional<Number> payTypeId;
     std::optional<std::string> payTypeCode;        // "WX_APP", "ALIPAYCASH", "SXAPPLEPAY"
     std::optional<std::string> payTypeName;
 
-    static void fields(ZQFields<PayTypeModle>& f)
-    {
-        using S = PayTypeModle;
-        ZQ_KEY(payTypeId);
-        ZQ_KEY(payTypeCode);
-        ZQ_KEY(payTypeName);
-    }
+    static void fields(ZQFields<PayTypeModle>& f);
 };
+extern template class ZQModel<PayTypeModle>;
 
 // The reply of "/pay/OnlineTicketPayTypeList".
 struct PayModelList : ZQModel<PayModelList> {
@@ -24,14 +19,9 @@ struct PayModelList : ZQModel<PayModelList> {
     std::optional<Number> payEndTime;              // epoch ms
     std::optional<Number> notNeedPay;              // boolean: cards and red packets cover it
 
-    static void fields(ZQFields<PayModelList>& f)
-    {
-        using S = PayModelList;
-        ZQ_KEY(list);
-        ZQ_KEY(payEndTime);
-        ZQ_KEY(notNeedPay);
-    }
+    static void fields(ZQFields<PayModelList>& f);
 };
+extern template class ZQModel<PayModelList>;
 
 // WeChat Pay start data.
 struct WeinxinPayModel : ZQModel<WeinxinPayModel> {
@@ -43,18 +33,9 @@ struct WeinxinPayModel : ZQModel<WeinxinPayModel> {
     std::optional<Number> timestamp;               // seconds
     std::optional<std::string> sign;
 
-    static void fields(ZQFields<WeinxinPayModel>& f)
-    {
-        using S = WeinxinPayModel;
-        ZQ_KEY(appid);
-        ZQ_KEY(partnerid);
-        ZQ_KEY(prepayid);
-        ZQ_KEY(package);
-        ZQ_KEY(noncestr);
-        ZQ_KEY(timestamp);
-        ZQ_KEY(sign);
-    }
+    static void fields(ZQFields<WeinxinPayModel>& f);
 };
+extern template class ZQModel<WeinxinPayModel>;
 
 // Apple Pay start data: sixteen required texts passed on unchanged to the gateway.
 struct ApplePayModel : ZQModel<ApplePayModel> {
@@ -64,31 +45,12 @@ struct ApplePayModel : ZQModel<ApplePayModel> {
     std::optional<std::string> v_ordername;
     std::optional<std::string> v_moneytype, v_url, v_md5info, v_ordip, v_pmode, v_transtype;
 
-    static void fields(ZQFields<ApplePayModel>& f)
-    {
-        using S = ApplePayModel;
-        const auto r = ZQField::Required;
-        ZQ_KEY(v_mid, r);
-        ZQ_KEY(v_oid, r);
-        ZQ_KEY(v_rcvname, r);
-        ZQ_KEY(v_rcvaddr, r);
-        ZQ_KEY(v_rcvtel, r);
-        ZQ_KEY(v_rcvpost, r);
-        ZQ_KEY(v_amount, r);
-        ZQ_KEY(v_ymd, r);
-        ZQ_KEY(v_orderstatus, r);
-        ZQ_KEY(v_ordername, r);
-        ZQ_KEY(v_moneytype, r);
-        ZQ_KEY(v_url, r);
-        ZQ_KEY(v_md5info, r);
-        ZQ_KEY(v_ordip, r);
-        ZQ_KEY(v_pmode, r);
-        ZQ_KEY(v_transtype, r);
-    }
+    static void fields(ZQFields<ApplePayModel>& f);
 
     // The gateway request text, the authorized token's payment data as "v_paymentinfo".
     std::string gatewayRequest(const std::string& paymentInfo) const;
 };
+extern template class ZQModel<ApplePayModel>;
 
 // The reply of "/pay/GetThirdPartyPayData".
 struct ThirdPayModel : ZQModel<ThirdPayModel> {
@@ -97,20 +59,14 @@ struct ThirdPayModel : ZQModel<ThirdPayModel> {
     std::optional<Number> respStatus;
     std::optional<std::string> respMsg;
 
-    static void fields(ZQFields<ThirdPayModel>& f)
-    {
-        using S = ThirdPayModel;
-        ZQ_KEY(payOrderId);
-        ZQ_KEY(formXml);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<ThirdPayModel>& f);
 
     // "formXml" read as WeChat Pay or Apple Pay start data; nullptr when it is no JSON object
     // or does not map (the error, when asked for, says why).
     std::shared_ptr<WeinxinPayModel> weixinPayData(Error* error = nullptr) const;
     std::shared_ptr<ApplePayModel> applePayData(Error* error = nullptr) const;
 };
+extern template class ZQModel<ThirdPayModel>;
 
 // The reply of "/pay/PayReturnNotification".
 struct PayReturnModel : ZQModel<PayReturnModel> {
@@ -119,14 +75,9 @@ struct PayReturnModel : ZQModel<PayReturnModel> {
     Json respStatus;
     Json respMsg;
 
-    static void fields(ZQFields<PayReturnModel>& f)
-    {
-        using S = PayReturnModel;
-        ZQ_KEY(canContinue);
-        ZQ_KEY(respStatus);
-        ZQ_KEY(respMsg);
-    }
+    static void fields(ZQFields<PayReturnModel>& f);
 };
+extern template class ZQModel<PayReturnModel>;
 
 // The Alipay library's result dictionary; "9000" means paid.
 struct ZhifubaoModel : ZQModel<ZhifubaoModel> {
@@ -134,13 +85,8 @@ struct ZhifubaoModel : ZQModel<ZhifubaoModel> {
     std::optional<std::string> result;
     std::optional<std::string> memo;
 
-    static void fields(ZQFields<ZhifubaoModel>& f)
-    {
-        using S = ZhifubaoModel;
-        ZQ_KEY(resultStatus);
-        ZQ_KEY(result);
-        ZQ_KEY(memo);
-    }
+    static void fields(ZQFields<ZhifubaoModel>& f);
 
     bool isPaid() const { return resultStatus && *resultStatus == "9000"; }
 };
+extern template class ZQModel<ZhifubaoModel>;

@@ -1,4 +1,5 @@
 #include "RedPacketModels.h"
+#include "models/TicketFieldKeys.h"
 
 namespace {
 std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
@@ -44,3 +45,63 @@ std::shared_ptr<CardStateModel> CardStateModel::make(const cinemaCardItemListMod
     state->usedLeftCount = value(item.leftUseCount) - state->canUseCount;
     return state;
 }
+
+// The mapping tables.
+
+void RedPacketModel::fields(ZQFields<RedPacketModel>& f)
+{
+    using S = RedPacketModel;
+    ZQ_KEY(unitName);
+    ZQ_KEY(redPacketId);
+    ZQ_KEY(redPacketName);
+    ZQ_KEY(validEndTime);
+    ZQ_KEY(validStartTime);
+    ZQ_KEY(redPacketDescription);
+    ZQ_KEY(useStatus);
+    ZQ_KEY(cinemaNameList);
+    ZQ_KEY(redPacketType);
+    ZQ_KEY(useLimit);
+    ZQ_KEY(otherUseLimitList);
+    ZQ_KEY(hasUseLimit);
+    ZQ_KEY(quantity);
+    ZQ_KEY(common);
+    ZQ_KEY(isExpired);
+    ZQ_KEY(movieLimitCount);
+}
+template class ZQModel<RedPacketModel>;
+
+void RedPacketListModel::fields(ZQFields<RedPacketListModel>& f)
+{
+    using S = RedPacketListModel;
+    ZQ_KEY(redPacketName);
+    ZQ_KEY(validEndTime);
+    ZQ_KEY(validStartTime);
+    ZQ_KEY(redPacketType);
+    ZQ_KEY(redPacketId);
+    ZQ_KEY(useStatus);
+    ZQ_KEY(useLimit);
+    ZQ_KEY(worth);
+    ZQ_KEY(useMaxCount);
+    ZQ_KEY(movieLimitCount);
+    ZQ_KEY(totalCount);
+    ZQ_KEY(combineRedPackIdList);
+    ZQ_KEY(activityId);
+    ZQ_KEY(common);
+}
+template class ZQModel<RedPacketListModel>;
+
+void cinemaCardItemListModel::fields(ZQFields<cinemaCardItemListModel>& f)
+{
+    using S = cinemaCardItemListModel;
+    ZQ_KEY(id);
+    ZQ_KEY(cardType);
+    ZQ_KEY(cardItemName);
+    ZQ_KEY(cardId);
+    ZQ_KEY(canUseMaxCount);
+    ZQ_KEY(totalUseCount);
+    ZQ_KEY(validEndTime);
+    ZQ_KEY(currMovieCanUseMaxCount);
+    ZQ_KEY(currMovieUsedCount);
+    ZQ_KEY(leftUseCount);
+}
+template class ZQModel<cinemaCardItemListModel>;

@@ -41,29 +41,11 @@ struct RedPacketModel : ZQModel<RedPacketModel> {
     std::optional<Number> isExpired;               // boolean
     std::optional<Number> movieLimitCount;         // 0 = no per-film limit
 
-    static void fields(ZQFields<RedPacketModel>& f)
-    {
-        using S = RedPacketModel;
-        ZQ_KEY(unitName);
-        ZQ_KEY(redPacketId);
-        ZQ_KEY(redPacketName);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(validStartTime);
-        ZQ_KEY(redPacketDescription);
-        ZQ_KEY(useStatus);
-        ZQ_KEY(cinemaNameList);
-        ZQ_KEY(redPacketType);
-        ZQ_KEY(useLimit);
-        ZQ_KEY(otherUseLimitList);
-        ZQ_KEY(hasUseLimit);
-        ZQ_KEY(quantity);
-        ZQ_KEY(common);
-        ZQ_KEY(isExpired);
-        ZQ_KEY(movieLimitCount);
-    }
+    static void fields(ZQFields<RedPacketModel>& f);
 
     long long useStatusValue() const;              // 0 when missing or not a number
 };
+extern template class ZQModel<RedPacketModel>;
 
 // One kind of red packet usable in the order being confirmed (element of "redPacketList").
 struct RedPacketListModel : ZQModel<RedPacketListModel> {
@@ -82,29 +64,13 @@ struct RedPacketListModel : ZQModel<RedPacketListModel> {
     std::optional<Number> activityId;
     std::optional<Number> common;                  // boolean
 
-    static void fields(ZQFields<RedPacketListModel>& f)
-    {
-        using S = RedPacketListModel;
-        ZQ_KEY(redPacketName);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(validStartTime);
-        ZQ_KEY(redPacketType);
-        ZQ_KEY(redPacketId);
-        ZQ_KEY(useStatus);
-        ZQ_KEY(useLimit);
-        ZQ_KEY(worth);
-        ZQ_KEY(useMaxCount);
-        ZQ_KEY(movieLimitCount);
-        ZQ_KEY(totalCount);
-        ZQ_KEY(combineRedPackIdList);
-        ZQ_KEY(activityId);
-        ZQ_KEY(common);
-    }
+    static void fields(ZQFields<RedPacketListModel>& f);
 
     // The id that taking the n-th red packet of this kind (from 1) adds to the order; none when
     // the list holds fewer than n ids.
     std::optional<std::int64_t> idForNth(long n) const;
 };
+extern template class ZQModel<RedPacketListModel>;
 
 // One member-card item usable for the tickets of the order (element of "cinemaCardItemList").
 struct cinemaCardItemListModel : ZQModel<cinemaCardItemListModel> {
@@ -119,21 +85,9 @@ struct cinemaCardItemListModel : ZQModel<cinemaCardItemListModel> {
     std::optional<Number> currMovieUsedCount;
     std::optional<Number> leftUseCount;
 
-    static void fields(ZQFields<cinemaCardItemListModel>& f)
-    {
-        using S = cinemaCardItemListModel;
-        ZQ_KEY(id);
-        ZQ_KEY(cardType);
-        ZQ_KEY(cardItemName);
-        ZQ_KEY(cardId);
-        ZQ_KEY(canUseMaxCount);
-        ZQ_KEY(totalUseCount);
-        ZQ_KEY(validEndTime);
-        ZQ_KEY(currMovieCanUseMaxCount);
-        ZQ_KEY(currMovieUsedCount);
-        ZQ_KEY(leftUseCount);
-    }
+    static void fields(ZQFields<cinemaCardItemListModel>& f);
 };
+extern template class ZQModel<cinemaCardItemListModel>;
 
 // The choice state of one usable card item in the ticket order confirmation. Never read from
 // JSON: made from a card item by `make`.

@@ -16,43 +16,25 @@ struct SeatModel : ZQModel<SeatModel> {
     std::optional<Number> status;                  // 1 mine, 2 free, 3 taken, 4 no seat
     std::optional<std::string> areaId;
 
-    static void fields(ZQFields<SeatModel>& f)
-    {
-        using S = SeatModel;
-        ZQ_KEY(seatId);
-        ZQ_KEY(x);
-        ZQ_KEY(y);
-        ZQ_KEY(seatName);
-        ZQ_KEY(seatNumber);
-        ZQ_KEY(seatType);
-        ZQ_KEY(status);
-        ZQ_KEY(areaId);
-    }
+    static void fields(ZQFields<SeatModel>& f);
 };
+extern template class ZQModel<SeatModel>;
 
 struct AreaModel : ZQModel<AreaModel> {
     std::optional<std::string> areaId;
     std::optional<std::string> areaName;
 
-    static void fields(ZQFields<AreaModel>& f)
-    {
-        using S = AreaModel;
-        ZQ_KEY(areaId);
-        ZQ_KEY(areaName);
-    }
+    static void fields(ZQFields<AreaModel>& f);
 };
+extern template class ZQModel<AreaModel>;
 
 struct RowNameListModel : ZQModel<RowNameListModel> {
     std::optional<Number> rowId;                   // the grid row ("y") it labels
     std::optional<std::string> rowName;
 
-    static void fields(ZQFields<RowNameListModel>& f)
-    {
-        using S = RowNameListModel;
-        ZQ_KEY(rowId);
-        ZQ_KEY(rowName);
-    }
+    static void fields(ZQFields<RowNameListModel>& f);
 };
+extern template class ZQModel<RowNameListModel>;
 
 struct SpecialSeatImageModel : ZQModel<SpecialSeatImageModel> {
     std::optional<std::string> commonSaleSeatImage;
@@ -62,17 +44,9 @@ struct SpecialSeatImageModel : ZQModel<SpecialSeatImageModel> {
     std::optional<std::string> loveSoldSeatImage;
     std::optional<std::string> loveSelectSeatImage;
 
-    static void fields(ZQFields<SpecialSeatImageModel>& f)
-    {
-        using S = SpecialSeatImageModel;
-        ZQ_KEY(commonSaleSeatImage);
-        ZQ_KEY(commonSoldSeatImage);
-        ZQ_KEY(commonSelectSeatImageList);
-        ZQ_KEY(loveSaleSeatImage);
-        ZQ_KEY(loveSoldSeatImage);
-        ZQ_KEY(loveSelectSeatImage);
-    }
+    static void fields(ZQFields<SpecialSeatImageModel>& f);
 };
+extern template class ZQModel<SpecialSeatImageModel>;
 
 struct MovieDetialModel : ZQModel<MovieDetialModel> {
     std::optional<Number> movieId;
@@ -81,16 +55,9 @@ struct MovieDetialModel : ZQModel<MovieDetialModel> {
     std::optional<std::string> rate;
     std::optional<std::string> duration;
 
-    static void fields(ZQFields<MovieDetialModel>& f)
-    {
-        using S = MovieDetialModel;
-        ZQ_KEY(movieId);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(movieLogoUrl);
-        ZQ_KEY(rate);
-        ZQ_KEY(duration);
-    }
+    static void fields(ZQFields<MovieDetialModel>& f);
 };
+extern template class ZQModel<MovieDetialModel>;
 
 // A showtime's price with one member card (also the ticket price of a usable card item).
 struct MemberPriceModel : ZQModel<MemberPriceModel> {
@@ -101,17 +68,9 @@ struct MemberPriceModel : ZQModel<MemberPriceModel> {
     std::optional<Number> memberPrice;             // fen
     std::optional<Number> servicePrice;            // fen per ticket
 
-    static void fields(ZQFields<MemberPriceModel>& f)
-    {
-        using S = MemberPriceModel;
-        ZQ_KEY(id);
-        ZQ_KEY(cinemaCardId);
-        ZQ_KEY(cinemaCardName);
-        ZQ_KEY(cardType);
-        ZQ_KEY(memberPrice);
-        ZQ_KEY(servicePrice);
-    }
+    static void fields(ZQFields<MemberPriceModel>& f);
 };
+extern template class ZQModel<MemberPriceModel>;
 
 struct PriceListModel : ZQModel<PriceListModel> {
     std::optional<Number> showtimeId;
@@ -120,16 +79,9 @@ struct PriceListModel : ZQModel<PriceListModel> {
     std::optional<Number> cinemaPrice;
     std::vector<std::shared_ptr<MemberPriceModel>> memberPriceList;
 
-    static void fields(ZQFields<PriceListModel>& f)
-    {
-        using S = PriceListModel;
-        ZQ_KEY(showtimeId);
-        ZQ_KEY(priceBasic);
-        ZQ_KEY(priceService);
-        ZQ_KEY(cinemaPrice);
-        ZQ_KEY(memberPriceList);
-    }
+    static void fields(ZQFields<PriceListModel>& f);
 };
+extern template class ZQModel<PriceListModel>;
 
 struct FilmDetialModel : ZQModel<FilmDetialModel> {
     std::optional<Number> showtimeId;
@@ -138,16 +90,9 @@ struct FilmDetialModel : ZQModel<FilmDetialModel> {
     std::optional<std::string> version;
     std::shared_ptr<PriceListModel> priceList;
 
-    static void fields(ZQFields<FilmDetialModel>& f)
-    {
-        using S = FilmDetialModel;
-        ZQ_KEY(showtimeId);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(language);
-        ZQ_KEY(version);
-        ZQ_KEY(priceList);
-    }
+    static void fields(ZQFields<FilmDetialModel>& f);
 };
+extern template class ZQModel<FilmDetialModel>;
 
 struct ShowTimeDetialModel : ZQModel<ShowTimeDetialModel> {
     std::shared_ptr<CinemaInfoModle> cinema;
@@ -163,20 +108,6 @@ struct ShowTimeDetialModel : ZQModel<ShowTimeDetialModel> {
     std::optional<Number> remainSeat;
     std::optional<Number> isSale;
 
-    static void fields(ZQFields<ShowTimeDetialModel>& f)
-    {
-        using S = ShowTimeDetialModel;
-        ZQ_KEY(cinema);
-        ZQ_KEY(hall);
-        ZQ_KEY(movie);
-        ZQ_KEY(showtime);
-        ZQ_KEY(seats);
-        ZQ_KEY(areaList);
-        ZQ_KEY(rowList);
-        ZQ_KEY(specialSeatImage);
-        ZQ_KEY(orderId);
-        ZQ_KEY(subOrderId);
-        ZQ_KEY(remainSeat);
-        ZQ_KEY(isSale);
-    }
+    static void fields(ZQFields<ShowTimeDetialModel>& f);
 };
+extern template class ZQModel<ShowTimeDetialModel>;

@@ -2,7 +2,7 @@
 // Records of "/showtime/ShowtimesByCinemaIdAndMovieId": the showtimes of one film in one
 // cinema by day. HallModel, CinemaInfoModle and MovieInfoModel are shared with the seat map
 // and the order records.
-#include "models/TicketFieldKeys.h"
+#include "models/ZQModel.h"
 
 struct HallModel : ZQModel<HallModel> {
     std::optional<Number> hallId;
@@ -12,31 +12,18 @@ struct HallModel : ZQModel<HallModel> {
     std::optional<Number> seatRowCount;
     std::optional<Number> seatColumnCount;
 
-    static void fields(ZQFields<HallModel>& f)
-    {
-        using S = HallModel;
-        ZQ_KEY(hallId);
-        ZQ_KEY(hallName);
-        ZQ_KEY(hallSizeDesc);
-        ZQ_KEY(hallFeatureCode);
-        ZQ_KEY(seatRowCount);
-        ZQ_KEY(seatColumnCount);
-    }
+    static void fields(ZQFields<HallModel>& f);
 };
+extern template class ZQModel<HallModel>;
 
 struct CinemaInfoModle : ZQModel<CinemaInfoModle> {
     std::optional<Number> cinemaId;
     std::optional<std::string> cinemaName;
     std::optional<std::string> cinemaAddress;
 
-    static void fields(ZQFields<CinemaInfoModle>& f)
-    {
-        using S = CinemaInfoModle;
-        ZQ_KEY(cinemaId);
-        ZQ_KEY(cinemaName);
-        ZQ_KEY(cinemaAddress);
-    }
+    static void fields(ZQFields<CinemaInfoModle>& f);
 };
+extern template class ZQModel<CinemaInfoModle>;
 
 struct MovieInfoModel : ZQModel<MovieInfoModel> {
     std::optional<Number> movieId;
@@ -46,17 +33,9 @@ struct MovieInfoModel : ZQModel<MovieInfoModel> {
     std::optional<std::string> movieLogoUrl;
     std::optional<std::string> movieHorizontalLogoUrl;
 
-    static void fields(ZQFields<MovieInfoModel>& f)
-    {
-        using S = MovieInfoModel;
-        ZQ_KEY(movieId);
-        ZQ_KEY(movieTitle);
-        ZQ_KEY(duration);
-        ZQ_KEY(rate);
-        ZQ_KEY(movieLogoUrl);
-        ZQ_KEY(movieHorizontalLogoUrl);
-    }
+    static void fields(ZQFields<MovieInfoModel>& f);
 };
+extern template class ZQModel<MovieInfoModel>;
 
 // One display price of a showtime; "cinemaCardId" -1 is the list price without a card.
 struct displayPriceListModel : ZQModel<displayPriceListModel> {
@@ -65,15 +44,9 @@ struct displayPriceListModel : ZQModel<displayPriceListModel> {
     std::optional<Number> cinemaCardId;
     std::optional<std::string> cinemaCardName;
 
-    static void fields(ZQFields<displayPriceListModel>& f)
-    {
-        using S = displayPriceListModel;
-        ZQ_KEY(priceBasic);
-        ZQ_KEY(priceService);
-        ZQ_KEY(cinemaCardId);
-        ZQ_KEY(cinemaCardName);
-    }
+    static void fields(ZQFields<displayPriceListModel>& f);
 };
+extern template class ZQModel<displayPriceListModel>;
 
 struct ShowTimesModel : ZQModel<ShowTimesModel> {
     std::optional<Number> showtimeId;
@@ -87,45 +60,25 @@ struct ShowTimesModel : ZQModel<ShowTimesModel> {
     std::shared_ptr<HallModel> hall;
     std::vector<std::shared_ptr<displayPriceListModel>> displayPriceList; // best first
 
-    static void fields(ZQFields<ShowTimesModel>& f)
-    {
-        using S = ShowTimesModel;
-        ZQ_KEY(showtimeId);
-        ZQ_KEY(startPlayTime);
-        ZQ_KEY(endPlayTime);
-        ZQ_KEY(startSaleTime);
-        ZQ_KEY(endSaleTime);
-        ZQ_KEY(isTicket);
-        ZQ_KEY(language);
-        ZQ_KEY(versionDesc);
-        ZQ_KEY(hall);
-        ZQ_KEY(displayPriceList);
-    }
+    static void fields(ZQFields<ShowTimesModel>& f);
 };
+extern template class ZQModel<ShowTimesModel>;
 
 struct DateShowTimeModel : ZQModel<DateShowTimeModel> {
     std::optional<std::string> showDate;
     std::vector<std::shared_ptr<ShowTimesModel>> showtimes;
 
-    static void fields(ZQFields<DateShowTimeModel>& f)
-    {
-        using S = DateShowTimeModel;
-        ZQ_KEY(showDate);
-        ZQ_KEY(showtimes);
-    }
+    static void fields(ZQFields<DateShowTimeModel>& f);
 };
+extern template class ZQModel<DateShowTimeModel>;
 
 struct AdModel : ZQModel<AdModel> {
     std::optional<Number> needShow;
     std::optional<std::string> adText;
 
-    static void fields(ZQFields<AdModel>& f)
-    {
-        using S = AdModel;
-        ZQ_KEY(needShow);
-        ZQ_KEY(adText);
-    }
+    static void fields(ZQFields<AdModel>& f);
 };
+extern template class ZQModel<AdModel>;
 
 // The whole reply; "showtimes"[i] belongs to "showDates"[i].
 struct ShowTimeModel : ZQModel<ShowTimeModel> {
@@ -135,13 +88,6 @@ struct ShowTimeModel : ZQModel<ShowTimeModel> {
     std::vector<std::shared_ptr<DateShowTimeModel>> showtimes;
     std::shared_ptr<AdModel> ad;
 
-    static void fields(ZQFields<ShowTimeModel>& f)
-    {
-        using S = ShowTimeModel;
-        ZQ_KEY(cinema);
-        ZQ_KEY(movie);
-        ZQ_KEY(showDates);
-        ZQ_KEY(showtimes);
-        ZQ_KEY(ad);
-    }
+    static void fields(ZQFields<ShowTimeModel>& f);
 };
+extern template class ZQModel<ShowTimeModel>;

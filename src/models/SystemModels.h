@@ -9,23 +9,15 @@ struct VersionUpdateModel : ZQModel<VersionUpdateModel> {
     std::optional<std::string> upgrade_url;    // opened by "立即更新"
     std::optional<Number> update_must;         // non-zero: forced, no "暂不更新"
 
-    static void fields(ZQFields<VersionUpdateModel>& f)
-    {
-        f("version", &VersionUpdateModel::version);
-        f("release_info", &VersionUpdateModel::release_info);
-        f("upgrade_url", &VersionUpdateModel::upgrade_url);
-        f("update_must", &VersionUpdateModel::update_must);
-    }
+    static void fields(ZQFields<VersionUpdateModel>& f);
 };
+extern template class ZQModel<VersionUpdateModel>;
 
 // One entry of the system configuration's "configList".
 struct SystemConfigModel : ZQModel<SystemConfigModel> {
     std::optional<std::string> key;
     std::optional<std::string> value;
 
-    static void fields(ZQFields<SystemConfigModel>& f)
-    {
-        f("key", &SystemConfigModel::key);
-        f("value", &SystemConfigModel::value);
-    }
+    static void fields(ZQFields<SystemConfigModel>& f);
 };
+extern template class ZQModel<SystemConfigModel>;

@@ -14,13 +14,9 @@ struct StillsModel : ZQModel<StillsModel> {
     std::optional<std::string> url_small;      // grid picture
     std::optional<std::string> url;            // large picture
 
-    static void fields(ZQFields<StillsModel>& f)
-    {
-        f("id", &StillsModel::id);
-        f("url_small", &StillsModel::url_small);
-        f("url", &StillsModel::url);
-    }
+    static void fields(ZQFields<StillsModel>& f);
 };
+extern template class ZQModel<StillsModel>;
 
 // The picture store's answer to a form upload.
 struct UpLoadModel : ZQModel<UpLoadModel> {
@@ -30,15 +26,9 @@ struct UpLoadModel : ZQModel<UpLoadModel> {
     std::optional<std::string> sign;
     std::optional<std::string> time;
 
-    static void fields(ZQFields<UpLoadModel>& f)
-    {
-        f("code", &UpLoadModel::code);
-        f("url", &UpLoadModel::url);
-        f("message", &UpLoadModel::message);
-        f("sign", &UpLoadModel::sign);
-        f("time", &UpLoadModel::time);
-    }
+    static void fields(ZQFields<UpLoadModel>& f);
 };
+extern template class ZQModel<UpLoadModel>;
 
 // One picture's upload item, made from an upload grant.
 struct upLoadImageModel : ZQModel<upLoadImageModel> {
@@ -50,17 +40,9 @@ struct upLoadImageModel : ZQModel<upLoadImageModel> {
     std::optional<std::string> signatureKey;
     std::optional<std::string> signatureValue;
 
-    static void fields(ZQFields<upLoadImageModel>& f)
-    {
-        f("upload_url", &upLoadImageModel::upload_url);
-        f("image_key", &upLoadImageModel::image_key);
-        f("path", &upLoadImageModel::path);
-        f("policyKey", &upLoadImageModel::policyKey);
-        f("policyValue", &upLoadImageModel::policyValue);
-        f("signatureKey", &upLoadImageModel::signatureKey);
-        f("signatureValue", &upLoadImageModel::signatureValue);
-    }
+    static void fields(ZQFields<upLoadImageModel>& f);
 };
+extern template class ZQModel<upLoadImageModel>;
 
 // One row of the local article store "tab_publishCache": one picture of an article (a
 // picture-less article is one row). The members are the columns, in column order.
@@ -79,16 +61,9 @@ struct publishCacheModel : ZQModel<publishCacheModel> {
     std::int64_t rowid = 0;                    // the store's row id, set when read back
 
     // The picture bytes are left out of the JSON form.
-    static void fields(ZQFields<publishCacheModel>& f)
-    {
-        f("movie_id", &publishCacheModel::movie_id);
-        f("title", &publishCacheModel::title);
-        f("content", &publishCacheModel::content);
-        f("aside", &publishCacheModel::aside);
-        f("asideContent", &publishCacheModel::asideContent);
-        f("sendFlag", &publishCacheModel::sendFlag);
-    }
+    static void fields(ZQFields<publishCacheModel>& f);
 };
+extern template class ZQModel<publishCacheModel>;
 
 // One picture row of the article preview.
 struct PreviewModel : ZQModel<PreviewModel> {
@@ -96,21 +71,15 @@ struct PreviewModel : ZQModel<PreviewModel> {
     std::optional<std::string> previewTitle;   // caption, published as "aside"
     std::optional<std::string> previewContent; // text, published as "text"
 
-    static void fields(ZQFields<PreviewModel>& f)
-    {
-        f("previewTitle", &PreviewModel::previewTitle);
-        f("previewContent", &PreviewModel::previewContent);
-    }
+    static void fields(ZQFields<PreviewModel>& f);
 };
+extern template class ZQModel<PreviewModel>;
 
 // The composer's current title and body.
 struct PublishItem : ZQModel<PublishItem> {
     std::optional<std::string> Ctitle;
     std::optional<std::string> content;
 
-    static void fields(ZQFields<PublishItem>& f)
-    {
-        f("Ctitle", &PublishItem::Ctitle);
-        f("content", &PublishItem::content);
-    }
+    static void fields(ZQFields<PublishItem>& f);
 };
+extern template class ZQModel<PublishItem>;

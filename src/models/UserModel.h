@@ -18,22 +18,9 @@ struct UserModel : ZQModel<UserModel> {
     std::optional<Number> is_follow;
     std::optional<Number> user_id;
 
-    static void fields(ZQFields<UserModel>& f)
-    {
-        f("id", &UserModel::id);
-        f("birthday", &UserModel::birthday, ZQField::Date);
-        f("gender", &UserModel::gender);
-        f("mobileno", &UserModel::mobileno);
-        f("name", &UserModel::name);
-        f("nickname", &UserModel::nickname);
-        f("portrait_url", &UserModel::portrait_url, ZQField::Url);
-        f("signature", &UserModel::signature);
-        f("constellation", &UserModel::constellation);
-        f("user_type", &UserModel::user_type);
-        f("is_follow", &UserModel::is_follow);
-        f("user_id", &UserModel::user_id);
-    }
+    static void fields(ZQFields<UserModel>& f);
 };
+extern template class ZQModel<UserModel>;
 
 // A short user entry (element of "viewer_list"; the content converters also fill it).
 struct BrowseUserModel : ZQModel<BrowseUserModel> {
@@ -43,15 +30,9 @@ struct BrowseUserModel : ZQModel<BrowseUserModel> {
     std::optional<std::string> user_type;
     std::optional<std::string> org_desc;
 
-    static void fields(ZQFields<BrowseUserModel>& f)
-    {
-        f("portrait_url", &BrowseUserModel::portrait_url);
-        f("id", &BrowseUserModel::id);
-        f("nickname", &BrowseUserModel::nickname);
-        f("user_type", &BrowseUserModel::user_type);
-        f("org_desc", &BrowseUserModel::org_desc);
-    }
+    static void fields(ZQFields<BrowseUserModel>& f);
 };
+extern template class ZQModel<BrowseUserModel>;
 
 // A page of users ("/user/follower/list", "/content/viewer/list").
 struct UserListModel : ZQModel<UserListModel> {
@@ -62,16 +43,9 @@ struct UserListModel : ZQModel<UserListModel> {
     std::optional<Number> total_page;
     std::vector<std::shared_ptr<UserModel>> user_list;
 
-    static void fields(ZQFields<UserListModel>& f)
-    {
-        f("viewer_list", &UserListModel::viewer_list);
-        f("page_no", &UserListModel::page_no);
-        f("id", &UserListModel::id);
-        f("total_count", &UserListModel::total_count);
-        f("total_page", &UserListModel::total_page);
-        f("user_list", &UserListModel::user_list);
-    }
+    static void fields(ZQFields<UserListModel>& f);
 };
+extern template class ZQModel<UserListModel>;
 
 // The whole reply of "/thirdPartyLogin/checkThirdLoginData".
 struct ThirdLoginDataModel : ZQModel<ThirdLoginDataModel> {
@@ -80,14 +54,9 @@ struct ThirdLoginDataModel : ZQModel<ThirdLoginDataModel> {
     std::optional<std::string> respMsg;
     std::optional<std::string> credential;     // empty or missing: not yet bound to a phone number
 
-    static void fields(ZQFields<ThirdLoginDataModel>& f)
-    {
-        f("userId", &ThirdLoginDataModel::userId);
-        f("respStatus", &ThirdLoginDataModel::respStatus);
-        f("respMsg", &ThirdLoginDataModel::respMsg);
-        f("credential", &ThirdLoginDataModel::credential);
-    }
+    static void fields(ZQFields<ThirdLoginDataModel>& f);
 };
+extern template class ZQModel<ThirdLoginDataModel>;
 
 // The whole reply of "/account/sendSms".
 struct SendSmsModel : ZQModel<SendSmsModel> {
@@ -96,14 +65,9 @@ struct SendSmsModel : ZQModel<SendSmsModel> {
     std::optional<std::string> respMsg;
     bool userIsExist = false;                  // required
 
-    static void fields(ZQFields<SendSmsModel>& f)
-    {
-        f("seq", &SendSmsModel::seq);
-        f("respStatus", &SendSmsModel::respStatus);
-        f("respMsg", &SendSmsModel::respMsg);
-        f("userIsExist", &SendSmsModel::userIsExist);
-    }
+    static void fields(ZQFields<SendSmsModel>& f);
 };
+extern template class ZQModel<SendSmsModel>;
 
 // The whole reply of "/account/register".
 struct RegisterModel : ZQModel<RegisterModel> {
@@ -113,24 +77,15 @@ struct RegisterModel : ZQModel<RegisterModel> {
     std::optional<std::string> credential;
     long long userId = 0;                      // required
 
-    static void fields(ZQFields<RegisterModel>& f)
-    {
-        f("seq", &RegisterModel::seq);
-        f("respStatus", &RegisterModel::respStatus);
-        f("respMsg", &RegisterModel::respMsg);
-        f("credential", &RegisterModel::credential);
-        f("userId", &RegisterModel::userId);
-    }
+    static void fields(ZQFields<RegisterModel>& f);
 };
+extern template class ZQModel<RegisterModel>;
 
 // Element of "headImgList" of "/user/getDefaultHeadImgList".
 struct HeadImgListModel : ZQModel<HeadImgListModel> {
     std::optional<std::string> headImgUrl;
     long long gender = 0;                      // required (not read by any screen)
 
-    static void fields(ZQFields<HeadImgListModel>& f)
-    {
-        f("headImgUrl", &HeadImgListModel::headImgUrl);
-        f("gender", &HeadImgListModel::gender);
-    }
+    static void fields(ZQFields<HeadImgListModel>& f);
 };
+extern template class ZQModel<HeadImgListModel>;

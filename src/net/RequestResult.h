@@ -8,13 +8,9 @@ struct RequestResult : ZQModel<RequestResult> {
     std::optional<std::string> respMsg;    // the server's message: the failure's text
     std::optional<std::string> credential; // a new credential (login, registration, keepalive)
 
-    static void fields(ZQFields<RequestResult>& f)
-    {
-        f("respStatus", &RequestResult::respStatus);
-        f("respMsg", &RequestResult::respMsg);
-        f("credential", &RequestResult::credential);
-    }
+    static void fields(ZQFields<RequestResult>& f);
 };
+extern template class ZQModel<RequestResult>;
 
 // The "h" object of a content reply; the only record whose members are named apart from
 // their keys.
@@ -23,13 +19,9 @@ struct ResponseHeadModel : ZQModel<ResponseHeadModel> {
     std::optional<std::string> message;    // "m": the failure's text, or the licence text
     std::optional<std::string> credential; // "c"
 
-    static void fields(ZQFields<ResponseHeadModel>& f)
-    {
-        f("s", &ResponseHeadModel::status);
-        f("m", &ResponseHeadModel::message);
-        f("c", &ResponseHeadModel::credential);
-    }
+    static void fields(ZQFields<ResponseHeadModel>& f);
 };
+extern template class ZQModel<ResponseHeadModel>;
 
 // Reply of "/account/passwordRequireCode".
 struct PwdRequireModel : ZQModel<PwdRequireModel> {
@@ -38,11 +30,6 @@ struct PwdRequireModel : ZQModel<PwdRequireModel> {
     Json seq;                              // not read; kept raw so that it can never fail the record
     std::optional<std::string> nonce;      // the one-time key the password is scrambled with
 
-    static void fields(ZQFields<PwdRequireModel>& f)
-    {
-        f("respStatus", &PwdRequireModel::respStatus);
-        f("respMsg", &PwdRequireModel::respMsg);
-        f("seq", &PwdRequireModel::seq);
-        f("nonce", &PwdRequireModel::nonce);
-    }
+    static void fields(ZQFields<PwdRequireModel>& f);
 };
+extern template class ZQModel<PwdRequireModel>;

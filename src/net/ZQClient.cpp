@@ -91,6 +91,161 @@ Error transportError(const Error& error)
     return e;
 }
 
+ZQTaskFailure errorOnly(std::function<void(const Error&)> f)
+{
+    return [f = std::move(f)](const std::shared_ptr<HttpTask>&, const Error& e) { f(e); };
+}
+
+void call(const ZQTaskFailure& f, const std::shared_ptr<HttpTask>& task, const Error& e)
+{
+    if (f)
+        f(task, e);
+}
+
+std::shared_ptr<HttpTask> post(const std::string& url, const Json& body, ZQNetWorkRequest::Success handler,
+                               ZQTaskFailure failure)
+{
+    return ZQNetWorkRequest::POST(url, body, std::move(handler),
+                                  [failure](const std::shared_ptr<HttpTask>& task, const Error& error) {
+                                      call(failure, task, transportError(error));
+                                  });
+}
+
+namespace {
+
+void mapRecord(const std::shared_ptr<HttpTask>& task, const Json& reply, const Json& value,
+               const ZQReplyOptions& options, MapRecord map, const RecordDelivery& success,
+               const ZQTaskFailure& failure, bool reportMapping)
+{
+    if (options.objectTest && !reply.is_object()) {
+        // A success status on a reply that is no object: never leave the caller waiting.
+        return call(failure, task, Error {});
+    }
+    Error error;
+    auto record = map(value, &error);
+    if (!record) {
+        logMappingError(error);
+        if (reportMapping)
+            call(failure, task, error);
+    }
+    call(success, std::move(record));
+}
+
+std::vector<AnyRecord> mapElements(const std::shared_ptr<HttpTask>& task, const Json& items,
+                                   const ZQReplyOptions& options, MapRecord map, const ZQTaskFailure& failure)
+{
+    std::vector<AnyRecord> out;
+    if (!items.is_array())
+        return out;
+    out.reserve(items.size());
+    for (const auto& element : items) {
+        Error error;
+        if (auto record = map(element, &error)) {
+            out.push_back(std::move(record));
+        } else {
+            logMappingError(error);
+            if (options.failurePerElement)
+                call(failure, task, error);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void handleRecord(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                  MapRecord map, const RecordDelivery& success, const ZQTaskFailure& failure, bool reportMapping,
+                  bool directStatus)
+{
+    if (options.log.value_or(true))
+        logReply(reply);
+    TicketHead head = directStatus ? directTicketHead(reply) : ticketHead(reply);
+    if (!isSuccess(head.status, options, 1))
+        return call(failure, task, statusError(head));
+    mapRecord(task, reply, payload(reply, options.member), options, map, success, failure, reportMapping);
+}
+
+void handleList(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                MapRecord map, const ListDelivery& success, const ZQTaskFailure& failure)
+{
+    if (options.log.value_or(true))
+        logReply(reply);
+    TicketHead head = ticketHead(reply);
+    if (!isSuccess(head.status, options, 1))
+        return call(failure, task, statusError(head));
+    const Json& items = options.member.empty() ? reply : payload(reply, options.member);
+    call(success, mapElements(task, items, options, map, failure));
+}
+
+void handleContent(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                   MapRecord map, const RecordDelivery& success, const ZQTaskFailure& failure)
+{
+    if (options.log.value_or(false))
+        logReply(reply);
+    TicketHead head = contentHead(reply);
+    if (!isSuccess(head.status, options, 200))
+        return call(failure, task, statusError(head));
+    const Json& b = payload(reply, "b");
+    if (reply.is_object() && (b.is_null() || (options.requireBody && isEmptyValue(b))))
+        return call(success, AnyRecord()); // nothing to map: the caller's "no record" path
+    mapRecord(task, reply, b, options, map, success, failure, false);
+}
+
+void handleContentList(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                       MapRecord map, const ListDelivery& success, const ZQTaskFailure& failure)
+{
+    if (options.log.value_or(false))
+        logReply(reply);
+    TicketHead head = contentHead(reply);
+    if (!isSuccess(head.status, options, 200))
+        return call(failure, task, statusError(head));
+    call(success, mapElements(task, payload(reply, "b"), options, map, failure));
+}
+
+std::shared_ptr<HttpTask> postStatus(const std::string& url, const Json& body,
+                                     std::function<void(std::shared_ptr<RequestResult>)> success,
+                                     ZQTaskFailure failure, ZQReplyOptions options)
+{
+    return post(
+        url, body,
+        [s = std::move(success), f = failure, options = std::move(options)](const std::shared_ptr<HttpTask>& task,
+                                                                              const Json& reply) {
+            ZQClient::handleStatus(task, reply, options, s, f);
+        },
+        failure);
+}
+
+std::shared_ptr<HttpTask> postRecord(const std::string& url, const Json& body, Shape shape, MapRecord map,
+                                     RecordDelivery success, ZQTaskFailure failure, ZQReplyOptions options)
+{
+    return post(
+        url, body,
+        [shape, map, s = std::move(success), f = failure, options = std::move(options)](
+            const std::shared_ptr<HttpTask>& task, const Json& reply) {
+            if (shape == Shape::Content)
+                handleContent(task, reply, options, map, s, f);
+            else
+                handleRecord(task, reply, options, map, s, f, shape == Shape::ReportedRecord,
+                             shape == Shape::DirectStatusRecord);
+        },
+        failure);
+}
+
+std::shared_ptr<HttpTask> postList(const std::string& url, const Json& body, Shape shape, MapRecord map,
+                                   ListDelivery success, ZQTaskFailure failure, ZQReplyOptions options)
+{
+    return post(
+        url, body,
+        [shape, map, s = std::move(success), f = failure, options = std::move(options)](
+            const std::shared_ptr<HttpTask>& task, const Json& reply) {
+            if (shape == Shape::ContentList)
+                handleContentList(task, reply, options, map, s, f);
+            else
+                handleList(task, reply, options, map, s, f);
+        },
+        failure);
+}
+
 } // namespace zqclient
 
 void ZQClient::handleStatus(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,

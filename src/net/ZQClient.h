@@ -82,6 +82,44 @@ bool isEmptyValue(const Json& value);
 Error statusError(const TicketHead& head);
 Error transportError(const Error& error);
 
+// The handlings work on records as their base: a record type contributes its mapping
+// function and the hand-over of the mapped records to its typed callback, nothing more.
+using AnyRecord = std::shared_ptr<ZQModelBase>;
+using MapRecord = AnyRecord (*)(const Json& value, Error* error);
+using RecordDelivery = std::function<void(AnyRecord)>;
+using ListDelivery = std::function<void(std::vector<AnyRecord>)>;
+
+template <class T>
+AnyRecord mapAs(const Json& value, Error* error)
+{
+    return T::map(value, error);
+}
+
+template <class T>
+RecordDelivery deliverRecord(std::function<void(std::shared_ptr<T>)> success)
+{
+    if (!success)
+        return {};
+    return [success = std::move(success)](AnyRecord record) { success(std::static_pointer_cast<T>(std::move(record))); };
+}
+
+template <class T>
+ListDelivery deliverList(std::function<void(std::vector<std::shared_ptr<T>>)> success)
+{
+    if (!success)
+        return {};
+    return [success = std::move(success)](std::vector<AnyRecord> records) {
+        std::vector<std::shared_ptr<T>> typed;
+        typed.reserve(records.size());
+        for (auto& r : records)
+            typed.push_back(std::static_pointer_cast<T>(std::move(r)));
+        success(std::move(typed));
+    };
+}
+
+// A failure callback that does not take the request handle.
+ZQTaskFailure errorOnly(std::function<void(const Error&)> f);
+
 template <class F>
 bool present(const F& f)
 {
@@ -104,7 +142,7 @@ ZQTaskFailure taskFailure(F f)
         static_assert(std::is_invocable_v<F&, const Error&>, "failure callback takes (Error) or (task, Error)");
         if (!present(f))
             return {};
-        return [f = std::move(f)](const std::shared_ptr<HttpTask>&, const Error& e) { f(e); };
+        return errorOnly(std::function<void(const Error&)>(std::move(f)));
     }
 }
 
@@ -120,11 +158,7 @@ std::function<void(Arg)> successBlock(S s)
     }
 }
 
-inline void call(const ZQTaskFailure& f, const std::shared_ptr<HttpTask>& task, const Error& e)
-{
-    if (f)
-        f(task, e);
-}
+void call(const ZQTaskFailure& f, const std::shared_ptr<HttpTask>& task, const Error& e);
 
 template <class A>
 void call(const std::function<void(A)>& f, A value)
@@ -133,16 +167,31 @@ void call(const std::function<void(A)>& f, A value)
         f(std::move(value));
 }
 
-template <class Handler>
-std::shared_ptr<HttpTask> post(const std::string& url, const Json& body, Handler handler, ZQTaskFailure failure)
-{
-    return ZQNetWorkRequest::POST(
-        url, body,
-        [handler = std::move(handler)](const std::shared_ptr<HttpTask>& task, const Json& reply) { handler(task, reply); },
-        [failure](const std::shared_ptr<HttpTask>& task, const Error& error) {
-            call(failure, task, transportError(error));
-        });
-}
+// Posts and hands the reply to `handler`; transport failures reach `failure` as transportError.
+std::shared_ptr<HttpTask> post(const std::string& url, const Json& body, ZQNetWorkRequest::Success handler,
+                               ZQTaskFailure failure);
+
+// The shapes of reply the handlings read.
+enum class Shape { Record, ReportedRecord, DirectStatusRecord, List, Content, ContentList };
+
+// Posts, then hands the reply to the handling of its shape.
+std::shared_ptr<HttpTask> postStatus(const std::string& url, const Json& body,
+                                     std::function<void(std::shared_ptr<RequestResult>)> success,
+                                     ZQTaskFailure failure, ZQReplyOptions options);
+std::shared_ptr<HttpTask> postRecord(const std::string& url, const Json& body, Shape shape, MapRecord map,
+                                     RecordDelivery success, ZQTaskFailure failure, ZQReplyOptions options);
+std::shared_ptr<HttpTask> postList(const std::string& url, const Json& body, Shape shape, MapRecord map,
+                                   ListDelivery success, ZQTaskFailure failure, ZQReplyOptions options);
+
+void handleRecord(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                  MapRecord map, const RecordDelivery& success, const ZQTaskFailure& failure, bool reportMapping,
+                  bool directStatus);
+void handleList(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                MapRecord map, const ListDelivery& success, const ZQTaskFailure& failure);
+void handleContent(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                   MapRecord map, const RecordDelivery& success, const ZQTaskFailure& failure);
+void handleContentList(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
+                       MapRecord map, const ListDelivery& success, const ZQTaskFailure& failure);
 
 } // namespace zqclient
 
@@ -163,43 +212,23 @@ public:
                              const RecordSuccess<T>& success, const ZQTaskFailure& failure, bool reportMapping,
                              bool directStatus = false)
     {
-        using namespace zqclient;
-        if (options.log.value_or(true))
-            logReply(reply);
-        TicketHead head = directStatus ? directTicketHead(reply) : ticketHead(reply);
-        if (!isSuccess(head.status, options, 1))
-            return call(failure, task, statusError(head));
-        mapRecord<T>(task, reply, payload(reply, options.member), options, success, failure, reportMapping);
+        zqclient::handleRecord(task, reply, options, &zqclient::mapAs<T>, zqclient::deliverRecord<T>(success), failure,
+                               reportMapping, directStatus);
     }
 
     template <class T>
     static void handleList(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
                            const ListSuccess<T>& success, const ZQTaskFailure& failure)
     {
-        using namespace zqclient;
-        if (options.log.value_or(true))
-            logReply(reply);
-        TicketHead head = ticketHead(reply);
-        if (!isSuccess(head.status, options, 1))
-            return call(failure, task, statusError(head));
-        const Json& items = options.member.empty() ? reply : payload(reply, options.member);
-        call(success, mapElements<T>(task, items, options, failure));
+        zqclient::handleList(task, reply, options, &zqclient::mapAs<T>, zqclient::deliverList<T>(success), failure);
     }
 
     template <class T>
     static void handleContent(const std::shared_ptr<HttpTask>& task, const Json& reply, const ZQReplyOptions& options,
                               const RecordSuccess<T>& success, const ZQTaskFailure& failure)
     {
-        using namespace zqclient;
-        if (options.log.value_or(false))
-            logReply(reply);
-        TicketHead head = contentHead(reply);
-        if (!isSuccess(head.status, options, 200))
-            return call(failure, task, statusError(head));
-        const Json& b = payload(reply, "b");
-        if (reply.is_object() && (b.is_null() || (options.requireBody && isEmptyValue(b))))
-            return call(success, std::shared_ptr<T>()); // nothing to map: the caller's "no record" path
-        mapRecord<T>(task, reply, b, options, success, failure, false);
+        zqclient::handleContent(task, reply, options, &zqclient::mapAs<T>, zqclient::deliverRecord<T>(success),
+                                failure);
     }
 
     template <class T>
@@ -207,13 +236,8 @@ public:
                                   const ZQReplyOptions& options, const ListSuccess<T>& success,
                                   const ZQTaskFailure& failure)
     {
-        using namespace zqclient;
-        if (options.log.value_or(false))
-            logReply(reply);
-        TicketHead head = contentHead(reply);
-        if (!isSuccess(head.status, options, 200))
-            return call(failure, task, statusError(head));
-        call(success, mapElements<T>(task, payload(reply, "b"), options, failure));
+        zqclient::handleContentList(task, reply, options, &zqclient::mapAs<T>, zqclient::deliverList<T>(success),
+                                    failure);
     }
 
     // ---- The operations' calls: post, then handle. ----
@@ -223,14 +247,8 @@ public:
     static std::shared_ptr<HttpTask> status(const std::string& url, const Json& body, S success, F failure,
                                             ZQReplyOptions options = {})
     {
-        auto s = zqclient::successBlock<std::shared_ptr<RequestResult>>(std::move(success));
-        auto f = zqclient::taskFailure(std::move(failure));
-        return zqclient::post(
-            url, body,
-            [s, f, options](const std::shared_ptr<HttpTask>& task, const Json& reply) {
-                handleStatus(task, reply, options, s, f);
-            },
-            f);
+        return zqclient::postStatus(url, body, zqclient::successBlock<std::shared_ptr<RequestResult>>(std::move(success)),
+                                    zqclient::taskFailure(std::move(failure)), std::move(options));
     }
 
     // Record reply: success gets the record mapped from the payload, or nullptr.
@@ -238,7 +256,8 @@ public:
     static std::shared_ptr<HttpTask> record(const std::string& url, const Json& body, S success, F failure,
                                             ZQReplyOptions options = {})
     {
-        return postRecord<T>(url, body, std::move(success), std::move(failure), std::move(options), false, false);
+        return postRecord<T>(url, body, zqclient::Shape::Record, std::move(success), std::move(failure),
+                             std::move(options));
     }
 
     // Record reply with reported mapping failure: a mapping error goes to the failure callback,
@@ -247,7 +266,8 @@ public:
     static std::shared_ptr<HttpTask> recordReported(const std::string& url, const Json& body, S success, F failure,
                                                     ZQReplyOptions options = {})
     {
-        return postRecord<T>(url, body, std::move(success), std::move(failure), std::move(options), true, false);
+        return postRecord<T>(url, body, zqclient::Shape::ReportedRecord, std::move(success), std::move(failure),
+                             std::move(options));
     }
 
     // Direct-status record reply: status and message read straight from the reply; the whole
@@ -256,7 +276,8 @@ public:
     static std::shared_ptr<HttpTask> directStatusRecord(const std::string& url, const Json& body, S success, F failure,
                                                         ZQReplyOptions options = {})
     {
-        return postRecord<T>(url, body, std::move(success), std::move(failure), std::move(options), false, true);
+        return postRecord<T>(url, body, zqclient::Shape::DirectStatusRecord, std::move(success), std::move(failure),
+                             std::move(options));
     }
 
     // List reply: success gets the elements of options.member that map (empty when missing).
@@ -264,14 +285,7 @@ public:
     static std::shared_ptr<HttpTask> list(const std::string& url, const Json& body, S success, F failure,
                                           ZQReplyOptions options)
     {
-        auto s = zqclient::successBlock<std::vector<std::shared_ptr<T>>>(std::move(success));
-        auto f = zqclient::taskFailure(std::move(failure));
-        return zqclient::post(
-            url, body,
-            [s, f, options](const std::shared_ptr<HttpTask>& task, const Json& reply) {
-                handleList<T>(task, reply, options, s, f);
-            },
-            f);
+        return postList<T>(url, body, zqclient::Shape::List, std::move(success), std::move(failure), std::move(options));
     }
 
     // Content reply: success gets "b" mapped onto T (nullptr when missing, empty or unmappable).
@@ -279,14 +293,8 @@ public:
     static std::shared_ptr<HttpTask> content(const std::string& url, const Json& body, S success, F failure,
                                              ZQReplyOptions options = {})
     {
-        auto s = zqclient::successBlock<std::shared_ptr<T>>(std::move(success));
-        auto f = zqclient::taskFailure(std::move(failure));
-        return zqclient::post(
-            url, body,
-            [s, f, options](const std::shared_ptr<HttpTask>& task, const Json& reply) {
-                handleContent<T>(task, reply, options, s, f);
-            },
-            f);
+        return postRecord<T>(url, body, zqclient::Shape::Content, std::move(success), std::move(failure),
+                             std::move(options));
     }
 
     // Content reply whose "b" is an array: success gets the elements that map (empty list when
@@ -295,70 +303,27 @@ public:
     static std::shared_ptr<HttpTask> contentList(const std::string& url, const Json& body, S success, F failure,
                                                  ZQReplyOptions options = {})
     {
-        auto s = zqclient::successBlock<std::vector<std::shared_ptr<T>>>(std::move(success));
-        auto f = zqclient::taskFailure(std::move(failure));
-        return zqclient::post(
-            url, body,
-            [s, f, options](const std::shared_ptr<HttpTask>& task, const Json& reply) {
-                handleContentList<T>(task, reply, options, s, f);
-            },
-            f);
+        return postList<T>(url, body, zqclient::Shape::ContentList, std::move(success), std::move(failure),
+                           std::move(options));
     }
 
 private:
     template <class T, class S, class F>
-    static std::shared_ptr<HttpTask> postRecord(const std::string& url, const Json& body, S success, F failure,
-                                                ZQReplyOptions options, bool reportMapping, bool directStatus)
+    static std::shared_ptr<HttpTask> postRecord(const std::string& url, const Json& body, zqclient::Shape shape,
+                                                S success, F failure, ZQReplyOptions options)
     {
-        auto s = zqclient::successBlock<std::shared_ptr<T>>(std::move(success));
-        auto f = zqclient::taskFailure(std::move(failure));
-        return zqclient::post(
-            url, body,
-            [s, f, options, reportMapping, directStatus](const std::shared_ptr<HttpTask>& task, const Json& reply) {
-                handleRecord<T>(task, reply, options, s, f, reportMapping, directStatus);
-            },
-            f);
+        return zqclient::postRecord(url, body, shape, &zqclient::mapAs<T>,
+                                    zqclient::deliverRecord<T>(zqclient::successBlock<std::shared_ptr<T>>(std::move(success))),
+                                    zqclient::taskFailure(std::move(failure)), std::move(options));
     }
 
-    template <class T>
-    static void mapRecord(const std::shared_ptr<HttpTask>& task, const Json& reply, const Json& value,
-                          const ZQReplyOptions& options, const RecordSuccess<T>& success, const ZQTaskFailure& failure,
-                          bool reportMapping)
+    template <class T, class S, class F>
+    static std::shared_ptr<HttpTask> postList(const std::string& url, const Json& body, zqclient::Shape shape,
+                                              S success, F failure, ZQReplyOptions options)
     {
-        using namespace zqclient;
-        if (options.objectTest && !reply.is_object()) {
-            // A success status on a reply that is no object: never leave the caller waiting.
-            return call(failure, task, Error {});
-        }
-        Error error;
-        auto record = T::map(value, &error);
-        if (!record) {
-            logMappingError(error);
-            if (reportMapping)
-                call(failure, task, error);
-        }
-        call(success, std::move(record));
-    }
-
-    template <class T>
-    static std::vector<std::shared_ptr<T>> mapElements(const std::shared_ptr<HttpTask>& task, const Json& items,
-                                                       const ZQReplyOptions& options, const ZQTaskFailure& failure)
-    {
-        using namespace zqclient;
-        std::vector<std::shared_ptr<T>> out;
-        if (!items.is_array())
-            return out;
-        out.reserve(items.size());
-        for (const auto& element : items) {
-            Error error;
-            if (auto record = T::map(element, &error)) {
-                out.push_back(std::move(record));
-            } else {
-                logMappingError(error);
-                if (options.failurePerElement)
-                    call(failure, task, error);
-            }
-        }
-        return out;
+        return zqclient::postList(
+            url, body, shape, &zqclient::mapAs<T>,
+            zqclient::deliverList<T>(zqclient::successBlock<std::vector<std::shared_ptr<T>>>(std::move(success))),
+            zqclient::taskFailure(std::move(failure)), std::move(options));
     }
 };

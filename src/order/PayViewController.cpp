@@ -3,6 +3,7 @@
 #include "ExView/HudOverlayView.h"
 #include "ExView/SmallViews.h"
 #include "cardpack/CardPackViews.h"
+#include "cardpack/UserCardViewController.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "membership/BuyCardSuccessViewController.h"
@@ -305,6 +306,11 @@ void PayViewController::timeAction()
 void PayViewController::timeOut()
 {
     _timedOutDuringVerification = false;
+    if (paymentUnconfirmed()) {
+        // Not "timed out" for an order that may be paid: the user is told where to look.
+        showMayHavePaid();
+        return;
+    }
     Tool::showWarningTip("订单支付超时", 2);
     std::weak_ptr<PayViewController> weak = self<PayViewController>();
     RunLoop::main().after(2.1, [weak] {
@@ -340,8 +346,17 @@ void PayViewController::stopTimer()
 void PayViewController::onButtonPay()
 {
     // One payment at a time: nothing while pay data loads or a verification runs.
-    if (_loadingPayData || _orderTimer)
+    if (_loadingPayData || _orderTimer || _confirmingStatus)
         return;
+    if (paymentUnconfirmed()) {
+        // A second payment only once the server says the first did not arrive.
+        std::weak_ptr<PayViewController> weak = self<PayViewController>();
+        whenSurelyUnpaid([weak] {
+            if (auto self = weak.lock())
+                self->onButtonPay();
+        });
+        return;
+    }
     Analytics::event("paySelectEventClickPayBtn");
     if (_payModelList && _payModelList->notNeedPay && _payModelList->notNeedPay->boolValue()) {
         _newOrderId = "1";
@@ -365,13 +380,83 @@ void PayViewController::onButtonPay()
 
 void PayViewController::onButtonReSelectSeat()
 {
+    if (_confirmingStatus)
+        return;
     Analytics::event("paySelectEventClickReturnBtn");
+    std::weak_ptr<PayViewController> weak = self<PayViewController>();
+    whenSurelyUnpaid([weak] {
+        if (auto self = weak.lock())
+            self->askToCancel();
+    });
+}
+
+void PayViewController::askToCancel()
+{
     std::weak_ptr<PayViewController> weak = self<PayViewController>();
     _cancelAlert = SystemAlert::create("是否取消订单", "", { "否", "是" }, [weak](SystemAlert& alert, long index) {
         if (auto self = weak.lock())
             self->alertViewClickedButtonAtIndex(alert, index);
     });
     _cancelAlert->show();
+}
+
+void PayViewController::whenSurelyUnpaid(std::function<void()> unpaid)
+{
+    if (!paymentUnconfirmed()) {
+        unpaid();
+        return;
+    }
+    _confirmingStatus = true;
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), "验证支付状态，请稍后", false, false);
+    std::weak_ptr<PayViewController> weak = self<PayViewController>();
+    ServicesPay::orderCycle(
+        _orderId,
+        [weak, unpaid](std::shared_ptr<OrderWhileModel> status) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->_confirmingStatus = false;
+            if (!status) {
+                HudOverlayView::hideAlertFromView(self->view(), false);
+                self->showMayHavePaid();
+                return;
+            }
+            self->_statusRead = true;
+            if (status->payStatus && status->payStatus->longLongValue() == kPaidPayStatus) {
+                self->orderPaid();
+                return;
+            }
+            HudOverlayView::hideAlertFromView(self->view(), false);
+            if (self->onStack())
+                unpaid();
+        },
+        [weak](const Error&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->_confirmingStatus = false;
+            HudOverlayView::hideAlertFromView(self->view(), false);
+            self->showMayHavePaid();
+        });
+}
+
+void PayViewController::showMayHavePaid()
+{
+    if (!onStack() || (_mayHavePaidAlert && _mayHavePaidAlert->isVisible()))
+        return;
+    std::weak_ptr<PayViewController> weak = self<PayViewController>();
+    _mayHavePaidAlert = SystemAlert::create(kMayHavePaidTitle, kMayHavePaidMessage, { kMayHavePaidStay, kMayHavePaidCardPack },
+                                            [weak](SystemAlert&, long index) {
+                                                auto self = weak.lock();
+                                                if (!self)
+                                                    return;
+                                                self->_mayHavePaidAlert = nullptr;
+                                                if (index != 1 || !self->onStack())
+                                                    return;
+                                                if (auto nav = self->navigationController())
+                                                    nav->pushViewController(UserCardViewController::create(), true);
+                                            });
+    _mayHavePaidAlert->show();
 }
 
 void PayViewController::alertViewClickedButtonAtIndex(SystemAlert&, long index)
@@ -649,6 +734,8 @@ void PayViewController::applePaySuccess(long code, const std::string& desc)
 
 void PayViewController::successEntry()
 {
+    _providerReportedSuccess = true;
+    _statusRead = false;
     if (isVip())
         buyMemberCardSuccess();
     else
@@ -691,21 +778,9 @@ void PayViewController::runOrderStatus()
             auto self = weak.lock();
             if (!self || !status)
                 return;
+            self->_statusRead = true;
             if (status->payStatus && status->payStatus->longLongValue() == kPaidPayStatus) {
-                self->killTimer();
-                self->stopTimer();
-                self->_timedOutDuringVerification = false;
-                HudOverlayView::hideAlertFromView(self->view(), true);
-                if (self->isSkipCardpage && self->onStack()) {
-                    self->isSkipCardpage = false;
-                    auto finish = OrderFinishViewController::create();
-                    finish->set_viewName(self->_viewName);
-                    finish->set_orderId(self->_orderId);
-                    finish->set_strPayWay(self->_payType);
-                    const auto fen = self->_orderModel ? fenOfText(self->_orderModel->strAllPrice) : 0;
-                    finish->set_payPrice(Tool::PreserveTowDecimals(Json(fen)));
-                    self->navigationController()->pushViewController(finish, true);
-                }
+                self->orderPaid();
                 return;
             }
             if (run == self->_verification && self->_orderTimer)
@@ -715,6 +790,7 @@ void PayViewController::runOrderStatus()
             auto self = weak.lock();
             if (!self || run != self->_verification || !self->_orderTimer)
                 return;
+            self->_statusRead = false;
             self->killTimer();
             self->stopTimer();
             HudOverlayView::hideAlertFromView(self->view(), false);
@@ -722,6 +798,29 @@ void PayViewController::runOrderStatus()
             if (self->_timedOutDuringVerification)
                 self->timeOut();
         });
+}
+
+void PayViewController::orderPaid()
+{
+    killTimer();
+    stopTimer();
+    _timedOutDuringVerification = false;
+    HudOverlayView::hideAlertFromView(view(), true);
+    if (!isSkipCardpage || !onStack())
+        return;
+    if (isVip()) {
+        // The card purchase result confirms the card itself.
+        buyMemberCardSuccess();
+        return;
+    }
+    isSkipCardpage = false;
+    auto finish = OrderFinishViewController::create();
+    finish->set_viewName(_viewName);
+    finish->set_orderId(_orderId);
+    finish->set_strPayWay(_payType);
+    const auto fen = _orderModel ? fenOfText(_orderModel->strAllPrice) : 0;
+    finish->set_payPrice(Tool::PreserveTowDecimals(Json(fen)));
+    navigationController()->pushViewController(finish, true);
 }
 
 void PayViewController::mainOrderFaild(const std::shared_ptr<OrderWhileModel>&)

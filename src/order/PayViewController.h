@@ -4,7 +4,10 @@
 // offers, a count-down to the payment deadline and the cancel question. Paying hands the
 // server's pay data to Alipay, WeChat Pay or Apple Pay; a provider's success (or an order that
 // needs no payment) only starts verification: the page polls the order status once a second
-// and opens the result page when the server says paid. The origin tag `_viewName` decides
+// and opens the result page when the server says paid. Once a provider has reported success the
+// page never offers to cancel (nor to pay again) while the order's status is unknown: it asks the
+// status first and, when that cannot be read, tells the user the payment may have gone through
+// and points to the card pack. The origin tag `_viewName` decides
 // where the page goes back to (none: the ticket confirmation; "ChooseSeatView",
 // "CardDetailView": the order detail; "UserVIPView": the member-card confirmation).
 #include "app/BackViewController.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/SystemAlert.h"
 #include "platform/ui/TableView.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +50,12 @@ class PayViewController : public BackViewController,
                           public payMemberDelegate,
                           public PKPaymentAuthorizationViewControllerDelegate {
 public:
+    // The alert shown when a provider reported success but the order's status cannot be read.
+    static constexpr const char* kMayHavePaidTitle = "支付结果待确认";
+    static constexpr const char* kMayHavePaidMessage = "暂时无法确认支付结果，订单可能已支付成功。请到卡包查看订单，请勿重复支付。";
+    static constexpr const char* kMayHavePaidStay = "知道了";
+    static constexpr const char* kMayHavePaidCardPack = "查看卡包";
+
     static std::shared_ptr<PayViewController> create() { return std::make_shared<PayViewController>(); }
     ~PayViewController() override;
 
@@ -97,6 +107,9 @@ public:
     void buyMemberCardSuccess();
     void runOrderStatus();
     void mainOrderFaild(const std::shared_ptr<OrderWhileModel>& status);
+    // Whether a provider reported success and no status answer has come since (or the last
+    // status request failed): the order may be paid.
+    bool paymentUnconfirmed() const { return _providerReportedSuccess && !_statusRead; }
     void payLoadMember() override;
 
     long tableViewNumberOfRowsInSection(TableView& tableView, long section) override;
@@ -139,6 +152,7 @@ public:
     std::shared_ptr<Button> checkButton(long row) const;
     const std::shared_ptr<PKPaymentAuthorizationViewController>& paymentSheet() const { return _sheet; }
     const std::shared_ptr<SystemAlert>& alertVC() const { return _alertVC; }
+    const std::shared_ptr<SystemAlert>& mayHavePaidAlert() const { return _mayHavePaidAlert; }
 
 private:
     // The alert of pay data that no provider can take: "授权页面对象创建失败,支付环境不满足".
@@ -152,6 +166,13 @@ private:
     void stopVerification(bool failedTip);
     void timeOut();
     void cancelFinished(bool ok, const std::shared_ptr<CancelOrderModel>& reply, const Error* error);
+    void askToCancel();
+    // Runs `unpaid` at once when the order cannot have been paid through this page; otherwise
+    // asks the status once: paid opens the result page, not paid runs `unpaid`, no answer shows
+    // the may-have-paid alert.
+    void whenSurelyUnpaid(std::function<void()> unpaid);
+    void orderPaid();
+    void showMayHavePaid();
     void loadPayData(std::function<void(const std::shared_ptr<ThirdPayModel>&)> step);
     bool isVip() const { return _viewName && *_viewName == "UserVIPView"; }
 
@@ -179,6 +200,11 @@ private:
     bool _timedOutDuringVerification = false;
     // Each verification's own answers: a stopped one's late "not paid" answers change nothing.
     int _verification = 0;
+    // A provider said the payment went through (or the order needs none) …
+    bool _providerReportedSuccess = false;
+    // … and the server's status answered since (cleared again by a failed status request).
+    bool _statusRead = false;
+    bool _confirmingStatus = false;
 
     std::shared_ptr<ApplePayGatewayRequest> _applePayRVC;
     std::shared_ptr<ApplePayModel> _applePayModel;
@@ -188,6 +214,7 @@ private:
     std::shared_ptr<PKPaymentAuthorizationViewController> _sheet;
     std::shared_ptr<SystemAlert> _alertVC;
     std::shared_ptr<SystemAlert> _cancelAlert;
+    std::shared_ptr<SystemAlert> _mayHavePaidAlert;
 
     std::shared_ptr<ImageView> imageViewHead;
     std::shared_ptr<Label> _lableTime;

@@ -16,7 +16,9 @@ std::shared_ptr<PkAssetsGroupsView> PkAssetsGroupsView::create(const Rect& frame
 PkAssetsGroupsView::PkAssetsGroupsView(const Rect& frame)
     : View(frame)
 {
-    setBackgroundColor(Color::clear());
+    // Opaque: the grid under the list must not show through below its last row (with fewer
+    // albums than the grid has rows, a tile would hang under the list).
+    setBackgroundColor(Color::white());
     _tableView = TableView::create(Rect(0, 0, frame.width(), kMaxTableHeight), TableViewStyle::Plain);
     _tableView->setShowsVerticalScrollIndicator(false);
     _tableView->setShowsHorizontalScrollIndicator(false);

@@ -1,7 +1,7 @@
 #pragma once
 // The drop-down list of the photo library's albums in which the feedback picker chooses the
 // album its grid shows: rows of 86 points, at most four on show (344 points; the rest scroll),
-// and below the list a clear area whose tap dismisses it.
+// and below the list a plain white area, covering the grid, whose tap dismisses it.
 #include "PkAssets.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/ui/Button.h"

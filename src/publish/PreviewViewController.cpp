@@ -4,7 +4,6 @@
 #include "PreviewTableViewCell.h"
 #include "ExView/HudOverlayView.h"
 #include "ExView/PopView.h"
-#include "core/Config.h"
 #include "core/Tool.h"
 #include "core/ZQAppState.h"
 #include "core/sqlDatabase.h"
@@ -184,11 +183,21 @@ void PreviewViewController::onButtonUpload(long tag)
     });
 }
 
+StoredArticle PreviewViewController::article() const
+{
+    auto& state = ZQAppState::shared();
+    return { movie_id, _strTitle, _strContent, state._arrayImage, state._arrayTitle, state._arrayContent,
+             _articleKey, ArticleRows::author() };
+}
+
 void PreviewViewController::uploadImage()
 {
     HudOverlayView::showDefaultLoadingAlertOnView(view(), "正在上传...", false, false);
     imageCount = -1;
     auto& state = ZQAppState::shared();
+    // The server may take the article and its answer never arrive: until the 200 the article
+    // stays stored as the film's draft with its key, for the next attempt.
+    ArticleRows::saveDraft(article());
     std::weak_ptr<PreviewViewController> weak = std::static_pointer_cast<PreviewViewController>(shared_from_this());
     if (state._arrayImage.empty() || bOnlyStills) {
         upLoadImageAndContent({});
@@ -245,7 +254,7 @@ void PreviewViewController::upLoadImageAndContent(const std::vector<std::string>
             if (status != 200)
                 return;
             Tool::removeAllStillsAndContent();
-            sqlDatabase::deletePublishData(self->movie_id, sqlDatabase::kDraftFlag);
+            sqlDatabase::deletePublishDraft(self->movie_id, ArticleRows::author());
             self->popPastComposer();
             NotificationCenter::defaultCenter().post("notifition_publishFinish", std::static_pointer_cast<ViewController>(self));
         },
@@ -260,32 +269,11 @@ void PreviewViewController::upLoadImageAndContent(const std::vector<std::string>
         });
 }
 
-std::vector<std::shared_ptr<publishCacheModel>> PreviewViewController::returnArray(std::size_t n)
+std::vector<std::shared_ptr<publishCacheModel>> PreviewViewController::returnArray()
 {
     Analytics::event("contentEvent38");
-    auto& state = ZQAppState::shared();
-    const std::string user = std::to_string(Config::getUserId());
-    std::vector<std::shared_ptr<publishCacheModel>> rows;
-    auto row = [&](std::optional<std::string> image, std::string aside, std::string asideContent) {
-        auto r = std::make_shared<publishCacheModel>();
-        r->movie_id = movie_id;
-        r->title = _strTitle;
-        r->content = _strContent;
-        r->imageData = std::move(image);
-        r->aside = std::move(aside);
-        r->asideContent = std::move(asideContent);
-        r->sendFlag = sqlDatabase::kOutboxFlag;
-        r->article_key = _articleKey;
-        r->user_id = user;
-        rows.push_back(r);
-    };
-    for (std::size_t i = 0; i < n; ++i)
-        row(state._arrayImage[i].jpegData(1.0), i < state._arrayTitle.size() ? state._arrayTitle[i] : "",
-            i < state._arrayContent.size() ? state._arrayContent[i] : "");
     // An article without pictures is queued as well: the user is told it was published.
-    if (n == 0)
-        row(std::nullopt, "", "");
-    return rows;
+    return ArticleRows::rows(article(), sqlDatabase::kOutboxFlag);
 }
 
 void PreviewViewController::saveDataToLocal()
@@ -298,9 +286,9 @@ void PreviewViewController::saveDataToLocal()
         Log::line("保存用户发表文章数据失败");
         return fail();
     }
-    auto rows = returnArray(ZQAppState::shared()._arrayImage.size());
+    auto rows = returnArray();
     const std::int64_t film = std::atoll(movie_id.c_str());
-    if (!sqlDatabase::insertPublishData(rows, film)) {
+    if (!sqlDatabase::insertPublishData(rows, film, ArticleRows::author())) {
         Log::line("插入用户发表文章数据失败");
         return fail();
     }

@@ -1,8 +1,11 @@
 #pragma once
 // The article preview: the author, the title, the first paragraph and each picture with its
 // caption and picture text, as readers will see them. Publish uploads the pictures (PNG) through
-// a grant and sends the article; without a network it queues the article in the outbox. One
-// article key serves every attempt of this preview and goes along with an offline save.
+// a grant and sends the article; without a network it queues the article in the outbox. The
+// article's key (given by the composer, kept with its draft) serves every attempt: before the
+// first request goes out the article is stored as the film's draft with it, so a retry after a
+// lost answer, or after the app was ended, sends the same key; the 200 removes the draft.
+#include "ArticleRows.h"
 #include "models/UploadModels.h"
 #include "models/UserModel.h"
 #include "platform/ui/Button.h"
@@ -23,6 +26,7 @@ public:
     void setMovie_id(std::string movieId) { movie_id = std::move(movieId); }
     void setBOnlyStills(bool on) { bOnlyStills = on; }
     void set_arrayStills(std::vector<std::string> stills) { _arrayStills = std::move(stills); }
+    void setArticleKey(std::string key) { _articleKey = std::move(key); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -48,7 +52,8 @@ private:
     void uploadImage();
     void upLoadImageAndContent(const std::vector<std::string>& paths);
     void saveDataToLocal();
-    std::vector<std::shared_ptr<publishCacheModel>> returnArray(std::size_t n);
+    std::vector<std::shared_ptr<publishCacheModel>> returnArray();
+    StoredArticle article() const;
     void popPastComposer();
 
     std::string _strTitle, _strContent, movie_id;

@@ -1,6 +1,8 @@
 #include "PublishViewController.h"
 #include "ExView/DismissPresented.h"
 
+#include "ArticlePublish.h"
+#include "ArticleRows.h"
 #include "PreviewViewController.h"
 #include "PublishEditViewController.h"
 #include "PublishRules.h"
@@ -17,8 +19,10 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -39,46 +43,6 @@ DraftSaves& draftSaves()
 {
     static DraftSaves saves;
     return saves;
-}
-
-struct DraftSnapshot {
-    int movieId = 0;
-    std::string title, text;
-    std::vector<Image> images;
-    std::vector<std::string> captions, pictureTexts;
-};
-
-// The rows of a draft: one per picture, or one without picture when only texts were written.
-void writeDraft(const DraftSnapshot& s)
-{
-    if (!sqlDatabase::createTable(sqlDatabase::kPublishCacheTable)) {
-        Log::line("保存用户发表文章数据失败");
-        return;
-    }
-    const std::string film = std::to_string(s.movieId);
-    std::vector<std::shared_ptr<publishCacheModel>> rows;
-    auto row = [&](std::optional<std::string> image, std::string aside, std::string asideContent) {
-        auto r = std::make_shared<publishCacheModel>();
-        r->movie_id = film;
-        r->title = s.title;
-        r->content = s.text;
-        r->imageData = std::move(image);
-        r->aside = std::move(aside);
-        r->asideContent = std::move(asideContent);
-        r->sendFlag = sqlDatabase::kDraftFlag;
-        rows.push_back(r);
-    };
-    for (std::size_t i = 0; i < s.images.size(); ++i)
-        row(s.images[i].jpegData(1.0), i < s.captions.size() ? s.captions[i] : "",
-            i < s.pictureTexts.size() ? s.pictureTexts[i] : "");
-    if (rows.empty() && (!s.title.empty() || !s.text.empty()))
-        row(std::nullopt, "", "");
-    if (rows.empty()) {
-        sqlDatabase::deletePublishData(film, sqlDatabase::kDraftFlag);
-        return;
-    }
-    if (!sqlDatabase::insertPublishData(rows, s.movieId))
-        Log::line("插入用户发表文章数据失败");
 }
 
 std::shared_ptr<Label> placeholder(const Rect& frame, const std::string& text)
@@ -239,6 +203,12 @@ void PublishViewController::initPublishUI()
         if (auto s = weak.lock())
             s->hideKeyboardImage(n);
     });
+    // The system may end the app while it is in the background: what has been written so far
+    // is kept as the draft, as the comment page keeps its unsent text.
+    centre.addObserver(self, Application::WillResignActiveNotification, [weak](const Notification&) {
+        if (auto s = weak.lock())
+            s->keepDraft();
+    });
 }
 
 std::shared_ptr<TableViewCell> PublishViewController::tableViewCellForRowAtIndexPath(TableView&, const IndexPath& indexPath)
@@ -313,9 +283,19 @@ void PublishViewController::readDatabase()
 {
     Tool::removeAllStillsAndContent();
     waitForDraftSaves();
-    auto rows = sqlDatabase::selectPublishDraft(_movieId);
+    auto rows = sqlDatabase::selectPublishDraft(_movieId, ArticleRows::author());
     if (!rows.empty())
         bOnlyStills = false;
+    // A draft keeps its article's key: an attempt the server took before its answer was lost
+    // (or the app was ended) is then sent again under the same key and not published twice.
+    _articleKey.clear();
+    for (const auto& row : rows)
+        if (row->article_key && !row->article_key->empty()) {
+            _articleKey = *row->article_key;
+            break;
+        }
+    if (_articleKey.empty())
+        _articleKey = ArticlePublish::newKey();
     auto& state = ZQAppState::shared();
     auto decoded = [](const std::shared_ptr<publishCacheModel>& row) {
         return row->imageData ? Image::fromData(*row->imageData) : Image();
@@ -348,18 +328,23 @@ void PublishViewController::readDatabase()
     reloadButton();
 }
 
-void PublishViewController::saveToDatabase()
+StoredArticle PublishViewController::article() const
 {
     auto& state = ZQAppState::shared();
-    DraftSnapshot snapshot { _movieId, _textTitle->text(), _textViewContent->text(), state._arrayImage,
-                             state._arrayTitle, state._arrayContent };
+    return { std::to_string(_movieId), _textTitle->text(), _textViewContent->text(), state._arrayImage,
+             state._arrayTitle, state._arrayContent, _articleKey, ArticleRows::author() };
+}
+
+void PublishViewController::saveToDatabase()
+{
+    StoredArticle snapshot = article();
     Tool::removeAllStillsAndContent();
     {
         std::lock_guard guard(draftSaves().lock);
         ++draftSaves().pending;
     }
     RunLoop::main().runInBackground([snapshot = std::move(snapshot)] {
-        writeDraft(snapshot);
+        ArticleRows::saveDraft(snapshot);
         auto& saves = draftSaves();
         {
             std::lock_guard guard(saves.lock);
@@ -367,6 +352,21 @@ void PublishViewController::saveToDatabase()
         }
         saves.done.notify_all();
     });
+}
+
+// Stores the open article as the draft, without closing anything ("取消" is unchanged). Only
+// while the composer is on its navigation stack: once it is closed, "取消", a publish or an
+// offline save has already decided what the film's draft is.
+void PublishViewController::keepDraft()
+{
+    auto nav = navigationController();
+    if (!nav || !_textTitle)
+        return;
+    const auto& stack = nav->viewControllers();
+    if (std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end())
+        return;
+    waitForDraftSaves();
+    ArticleRows::saveDraft(article());
 }
 
 // ---- Slots ----
@@ -704,6 +704,7 @@ void PublishViewController::onButtonMenu(long tag)
         preview->setMovie_id(std::to_string(_movieId));
         preview->setBOnlyStills(bOnlyStills);
         preview->set_arrayStills(_arrayStills);
+        preview->setArticleKey(_articleKey);
         if (nav)
             nav->pushViewController(preview, true);
         return;

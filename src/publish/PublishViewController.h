@@ -2,8 +2,11 @@
 // The article composer: a title, a first paragraph and up to six pictures about one film. The
 // pictures, captions and picture texts live in ZQAppState's scratch lists, shared with the
 // picture editor and the preview. "取消" keeps the article as the film's draft (written on the
-// worker from a snapshot); "预览" checks the limits and pushes the preview. Opening restores the
-// draft and keeps it stored until the next "取消", publish or offline save replaces it.
+// worker from a snapshot), and so does going to the background (written at once); "预览" checks
+// the limits and pushes the preview. Opening restores the signed-in user's draft and keeps it
+// stored until the next "取消", publish or offline save replaces it; the draft's publish key
+// stays with the article until the server has taken it.
+#include "ArticleRows.h"
 #include "PkImagePickerController.h"
 #include "models/UploadModels.h"
 #include "platform/ui/Button.h"
@@ -87,6 +90,8 @@ private:
     void initPublishUI();
     void readDatabase();
     void saveToDatabase();
+    void keepDraft();
+    StoredArticle article() const;
     void selectPicker();
     void pushToPickerOrEditImage(long tag);
     void hideKeyboard();
@@ -113,4 +118,5 @@ private:
     std::shared_ptr<TableView> _tableView;
     std::shared_ptr<Button> _btnInsert;
     bool _loadingPicks = false;
+    std::string _articleKey; // the article's publish key, kept with its draft
 };

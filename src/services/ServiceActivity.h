@@ -3,7 +3,7 @@
 // set of activities, joining, collecting, and the awards of a paid order.
 #include "models/ActivityModels.h"
 #include "models/NotifictionModel.h"
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // Sending a feedback message (ticketing endpoint).
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "ServiceStills.h"
 
+#include "net/ZQClient.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // The stills of a film for the article composer's picture picker (content endpoint).
 #include "models/UploadModels.h"
-#include "net/ZQClient.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ServicesCinema.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the default cinema, following, a cinema's films, a film's page, the want-to-see mark and the
 // hand-over of a cinema chosen while logged out.
 #include "models/CinemaModels.h"
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ServicesComment.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 void ServicesComment::getUserBrowseRecordList(std::int64_t id, const std::string& contentType,

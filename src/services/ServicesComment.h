@@ -2,7 +2,6 @@
 // The viewers of an article or a film, and a page of an article's comments (content endpoint).
 #include "models/ContentModels.h"
 #include "models/UserModel.h"
-#include "net/ZQClient.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "ServicesContent.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 void ServicesContent::getRecommendPastList(std::int64_t page, Success<MorningEveningDrumListModel> success,

@@ -5,7 +5,6 @@
 // missing, empty where it must not be, or does not map); each failure an error whose text is
 // "h"."m" and whose code is the status (403: sign in again) or the transport's.
 #include "models/ContentModels.h"
-#include "net/ZQClient.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "ServicesGrowth.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // The cinema id travels as text, "" when absent.
 #include "models/CardPackModels.h"
 #include "models/GrowthModels.h"
-#include "net/ZQClient.h"
 
 #include <functional>
 #include <memory>

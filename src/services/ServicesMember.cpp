@@ -1,5 +1,6 @@
 #include "ServicesMember.h"
 
+#include "net/ZQClient.h"
 void ServicesMember::getCinemaUserCardList(std::int64_t cinemaId,
                                            std::function<void(std::shared_ptr<MemberModel>)> success, Failure failure)
 {

@@ -1,7 +1,6 @@
 #pragma once
 // The member cards a cinema offers, with the state of the user's own cards.
 #include "models/MemberModels.h"
-#include "net/ZQClient.h"
 
 #include <functional>
 #include <memory>

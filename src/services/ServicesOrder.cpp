@@ -1,5 +1,6 @@
 #include "ServicesOrder.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 #include "platform/foundation/Device.h"
 

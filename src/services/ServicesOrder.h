@@ -8,7 +8,7 @@
 #include "models/CardPackModels.h"
 #include "models/GoodsModels.h"
 #include "models/OrderModels.h"
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,6 @@
 #include "models/MemberModels.h"
 #include "models/OrderModels.h"
 #include "models/PayModels.h"
-#include "net/ZQClient.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ServicesRedPacket.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // Red packets and member-card items for an order: one red packet's detail, the red packets
 // that may be combined in the order being confirmed, and the card items usable for its tickets.
 #include "models/RedPacketModels.h"
-#include "net/ZQClient.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ServicesShowTime.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 void ServicesShowTime::getCinemaMovieShowTime(std::int64_t movieId, std::int64_t cinemaId,

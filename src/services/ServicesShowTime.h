@@ -2,10 +2,11 @@
 // The showtime calls: the showtimes of one film in one cinema, and the seat map of one showtime.
 #include "models/SeatModels.h"
 #include "models/ShowTimeModels.h"
-#include "net/ZQClient.h"
 
 #include <functional>
 #include <memory>
+
+class HttpTask;
 
 class ServicesShowTime {
 public:

@@ -1,5 +1,6 @@
 #include "ServicesSystem.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 #include "platform/foundation/Log.h"
 

@@ -2,7 +2,7 @@
 // The app-level calls: the version check at launch, the usage agreement text, the system
 // configuration list and the once-per-install start-up report.
 #include "models/SystemModels.h"
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ServicesUpload.h"
 
+#include "net/ZQClient.h"
 #include "core/Config.h"
 #include "core/StringCategories.h"
 #include "platform/foundation/Log.h"
@@ -113,10 +114,14 @@ void ServicesUpload::upLoadImage(const upLoadImageModel& item, const std::string
                                  bool authorization)
 {
     const std::string url = item.upload_url.value_or("");
+    // The grant's two form fields go in ascending order of their names, whichever the grant
+    // listed first.
     std::vector<FormField> fields {
         { item.policyKey.value_or(""), item.policyValue.value_or("") },
         { item.signatureKey.value_or(""), item.signatureValue.value_or("") },
     };
+    if (fields[1].name < fields[0].name)
+        std::swap(fields[0], fields[1]);
     std::vector<FilePart> files { { "file", "file" + NSDataUtils::detectImageSuffix(imageData), "multipart/form-data",
                                     imageData } };
     std::map<std::string, std::string> headers;

@@ -2,7 +2,6 @@
 // Picture uploads: the upload grant of the content endpoint, its items (one per picture), and
 // the form upload of a picture to the storage address an item names.
 #include "models/UploadModels.h"
-#include "net/ZQClient.h"
 
 #include <cstdint>
 #include <functional>

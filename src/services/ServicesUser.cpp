@@ -1,5 +1,6 @@
 #include "ServicesUser.h"
 
+#include "net/ZQClient.h"
 #include "core/Tool.h"
 
 void ServicesUser::keepLogin(StatusSuccess success, Failure failure)

@@ -3,7 +3,7 @@
 // SMS codes, registration, the check of a WeChat, QQ or Weibo sign-in, the default avatars and
 // logout (ticketing endpoint); the user's own profile and follower list (content endpoint).
 #include "models/UserModel.h"
-#include "net/ZQClient.h"
+#include "net/RequestResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class HttpTask;
 
 class ServicesUser {
 public:

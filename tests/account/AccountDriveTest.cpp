@@ -8,8 +8,6 @@ namespace {
 
 class AccountDrive : public apptest::AppProcess {
 protected:
-    // This road's block of loopback addresses.
-    std::string addressBlock() const override { return "127.0.22."; }
     void SetUp() override
     {
         AppProcess::SetUp();
@@ -21,18 +19,18 @@ protected:
 
 TEST_F(AccountDrive, GuestLooksAtRegistrationThenSignsInAsTheDemoUser)
 {
-    must({ { "waitFor", "找回密码" }, { "timeout", 20 } });
+    waitFor("找回密码");
     must({ { "tap", "注册" } });
-    must({ { "waitFor", "注册后意味着你同意《使用协议》" } });
-    must({ { "wait", 1 } }); // the loading box over the form fades
+    waitFor("注册后意味着你同意《使用协议》");
+    settle(); // the loading box over the form fades
     must({ { "tap", "输入手机号码" } });
     must({ { "type", "13712345678" } });
     must({ { "tap", "获取验证码" } });
-    must({ { "waitFor", "59秒后重发" }, { "timeout", 5 } });
+    waitFor("59秒后重发");
     must({ { "tap", "登录" } });
 
-    must({ { "waitFor", "找回密码" } });
-    must({ { "wait", 0.6 } });
+    waitFor("找回密码");
+    settle();
     must({ { "tap", " 输入手机号码" } });
     must({ { "type", "13800138000" } });
     must({ { "tap", " 请输入6-12位密码" } });
@@ -40,15 +38,10 @@ TEST_F(AccountDrive, GuestLooksAtRegistrationThenSignsInAsTheDemoUser)
     must({ { "tap", "登录" } });
     // Signed in, the screen goes back to the home (its brief "登录成功" tip is easy to miss on a
     // busy machine).
-    bool left = false;
-    for (int i = 0; i < 40 && !left; ++i) {
-        must({ { "wait", 0.5 } });
-        left = !apptest::contains(texts(), "找回密码");
-    }
-    EXPECT_TRUE(left) << "the sign-in screen stayed";
+    EXPECT_TRUE(waitGone("找回密码")) << "the sign-in screen stayed";
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(20000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0);
     const Json stored = storedSettings();
     ASSERT_TRUE(stored.is_object());

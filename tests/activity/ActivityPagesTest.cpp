@@ -8,6 +8,7 @@
 #include "cardpack/UserCardViewController.h"
 #include "membership/UserVIPView.h"
 #include "platform/sdk/ExternalApps.h"
+#include "platform/ui/DrawsText.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -111,6 +112,30 @@ TEST_F(Pages, ShareCommandActsOnlyFromOurOwnPagesAndLeavesThePageShown)
         EXPECT_EQ(page->titleLabel()->text(), title);
         nav()->popToRootViewController(false);
     }
+}
+
+TEST_F(Pages, TheActivityPageShowsItsTitleLightOnItsDarkBody)
+{
+    auto page = openActivityPage(kOwnActivity);
+    app.advance(1); // the picture
+    std::optional<Rect> title;
+    for (const auto& v : page->webView()->scrollView()->subviews())
+        if (auto* texts = dynamic_cast<const DrawsText*>(v.get()))
+            for (const auto& t : texts->drawnTexts())
+                if (t.text == "新人领5元观影红包" && !title)
+                    title = v->convertRectTo(t.frame, nullptr);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(zqtest::isVisibleOnScreen(*page->webView()));
+    zqtest::render();
+    int darkest = 255, lightest = 0;
+    for (double x = title->minX(); x < title->maxX(); x += 0.5)
+        for (double y = title->minY(); y < title->maxY(); y += 0.5) {
+            const int l = zqtest::pixelAt(x, y).lightness();
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    EXPECT_LT(darkest, 60) << "the page's dark body behind the title";
+    EXPECT_GT(lightest - darkest, 150) << "the title stands out";
 }
 
 TEST_F(Pages, TheSharedPageGivesItsDataWithTheGameSwapForMomentsOnly)
@@ -288,6 +313,67 @@ TEST_F(Pages, NoticePageLinksOpenTheirTargetsOnlyFromOurOwnPages)
         nav()->popToRootViewController(false);
         app.runUntilIdle();
     }
+}
+
+TEST_F(Pages, CommandLinksAreJudgedByThePageOnScreenNotTheOneAskedFor)
+{
+    // A foreign page is on screen; the user taps its link to one of our pages, which fails,
+    // is still coming, or has come. Only in the last case is our page the one shown.
+    const std::string ownPath = "/web/activity/10102.html";
+    const std::string ownPage = "http://127.0.0.1:10080" + ownPath;
+    const std::string foreignNotice = "http://evil.example:10080/web/notice/6.html";
+    enum class Own { Fails, Loading, Loaded };
+    struct Case {
+        const char* what;
+        Own own;
+    };
+    for (const Case& c : { Case { "our page failed to load", Own::Fails }, Case { "our page still loading", Own::Loading },
+                           Case { "our page loaded", Own::Loaded } }) {
+        SCOPED_TRACE(c.what);
+        app.transport->remove(ownPath);
+        if (c.own == Own::Fails)
+            app.transport->on(ownPath, [](const HttpRequest&) { return FakeReply::error(-1004); });
+        if (c.own == Own::Loading)
+            app.transport->on(ownPath, [](const HttpRequest&) {
+                FakeReply r;
+                r.headers = { { "content-type", "text/html; charset=utf-8" } };
+                r.body = "<title>活动</title><p>活动</p>";
+                r.delay = 30;
+                return r;
+            });
+        const bool obeyed = c.own == Own::Loaded;
+
+        // The activity page, the foreign page reached by a link on ours.
+        auto activity = openActivityPage(kOwnActivity);
+        activity->webView()->engine().clickLink(kForeignActivity);
+        app.advance(1);
+        ASSERT_EQ(activity->webView()->currentURL(), kForeignActivity);
+        activity->webView()->engine().clickLink(ownPage);
+        app.advance(1);
+        EXPECT_EQ(activity->webView()->currentURL(), obeyed ? ownPage : kForeignActivity);
+        activity->webView()->engine().clickLink(shareCommand(shareData()));
+        app.advance(1);
+        EXPECT_EQ(activity->shareData(), obeyed ? shareData() : Json());
+        nav()->popToRootViewController(false);
+        app.runUntilIdle();
+
+        // The notice page, whose server-given address is foreign.
+        auto notice = storedNotice();
+        notice->notifyImageUrl = foreignNotice;
+        auto page = openNoticePage(notice);
+        ASSERT_EQ(page->webView()->currentURL(), foreignNotice);
+        page->webView()->engine().clickLink(ownPage);
+        app.advance(1);
+        EXPECT_EQ(page->webView()->currentURL(), obeyed ? ownPage : foreignNotice);
+        page->webView()->engine().clickLink("zentiqjump://mainview");
+        app.advance(1);
+        EXPECT_EQ(top() == homeScreen(), obeyed);
+        EXPECT_EQ(showHide(6101), obeyed ? "2" : "0");
+        sqlDatabase::updateNotice(6101, 0, "101");
+        nav()->popToRootViewController(false);
+        app.runUntilIdle();
+    }
+    app.transport->remove(ownPath);
 }
 
 TEST_F(Pages, ScreensOpenedFromTheNoticePageReturnHomeAndMarkTheNotice)

@@ -6,10 +6,7 @@
 
 namespace {
 
-class ActivityProcess : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.33."; }
-};
+class ActivityProcess : public apptest::AppProcess {};
 
 } // namespace
 
@@ -18,39 +15,39 @@ TEST_F(ActivityProcess, CentreReceiveAndDetailPage)
     seedSignedIn({{"userCinema", "101"}});
     startApp();
 
-    Json a = ask({{"waitFor", "活动中心"}, {"timeout", 30}});
+    Json a = waitFor("活动中心");
     ASSERT_EQ(a["ok"], true) << a;
-    ask({{"wait", 9}}); // past the intro and the welcome notice
-    a = ask({{"tap", "活动中心"}});
+    // The tap waits until the intro and the welcome notice let it through.
+    a = must({{"tap", "活动中心"}});
     ASSERT_EQ(a["ok"], true) << a;
-    a = ask({{"waitFor", "1/5"}, {"timeout", 15}});
+    a = waitFor("1/5");
     ASSERT_EQ(a["ok"], true) << a;
     Json seen = texts();
     EXPECT_TRUE(apptest::contains(seen, "新人领5元观影红包")) << seen;
     EXPECT_TRUE(apptest::contains(seen, "1325人已领取")) << seen;
 
-    a = ask({{"tap", "立即领取"}});
+    a = must({{"tap", "立即领取"}});
     ASSERT_EQ(a["ok"], true) << a;
     // The award pop-up slides in over the centre; "朕知道了" slides it away.
-    a = ask({{"waitFor", "领取成功!"}, {"timeout", 15}});
+    a = waitFor("领取成功!");
     ASSERT_EQ(a["ok"], true) << a;
-    ask({{"wait", 0.6}});
-    a = ask({{"tap", "朕知道了"}});
+    settle();
+    a = must({{"tap", "朕知道了"}});
     ASSERT_EQ(a["ok"], true) << a;
-    a = ask({{"waitFor", "已领取"}, {"timeout", 15}});
+    a = waitFor("已领取");
     ASSERT_EQ(a["ok"], true) << a;
     EXPECT_TRUE(apptest::contains(texts(), "1326人已领取")) << texts();
 
-    a = ask({{"tap", "查看详情"}});
+    a = must({{"tap", "查看详情"}});
     ASSERT_EQ(a["ok"], true) << a;
     // The page, opened by the signed address, says whom the server took it for.
-    a = ask({{"waitFor", "当前用户：影迷小张"}, {"timeout", 15}});
+    a = waitFor("当前用户：影迷小张");
     ASSERT_EQ(a["ok"], true) << a;
     seen = texts();
     EXPECT_TRUE(apptest::contains(seen, "返回")) << seen;
     EXPECT_TRUE(apptest::contains(seen, "新人领5元观影红包")) << seen;
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

@@ -107,7 +107,7 @@ protected:
         return std::any_of(logLines.begin(), logLines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
-    // The screens of other areas asked for, by name.
+    // The sign-in screens pushed, by name.
     static std::vector<std::string> pendingNames()
     {
         std::vector<std::string> out;

@@ -14,7 +14,6 @@ using apptest::contains;
 
 class DriverProcess : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.34."; }
     // The version switch offers an update.
     QStringList serverOptions() const override { return {"--offer-version", "99.0.0"}; }
     void SetUp() override
@@ -31,7 +30,7 @@ protected:
 TEST_F(DriverProcess, DismissTheOfferedUpdateAndReachTheHome)
 {
     // The dialog the version switch offers.
-    Json a = ask({{"waitFor", "暂不更新"}, {"timeout", 20}});
+    Json a = waitFor("暂不更新");
     ASSERT_EQ(a["ok"], true) << a;
     EXPECT_EQ(a["view"]["text"], "暂不更新");
 
@@ -50,13 +49,13 @@ TEST_F(DriverProcess, DismissTheOfferedUpdateAndReachTheHome)
 
     // While the home's film carousel places itself on its first film, a cover takes every
     // touch: let it settle first.
-    ask({{"wait", 1.5}});
+    settle();
     a = ask({{"tap", "暂不更新"}});
     ASSERT_EQ(a["ok"], true) << a;
     EXPECT_EQ(a["reached"], true) << a;
     EXPECT_EQ(a["view"]["text"], "暂不更新") << a;
 
-    a = ask({{"waitFor", kCinemaName}, {"timeout", 10}});
+    a = waitFor(kCinemaName);
     ASSERT_EQ(a["ok"], true) << a;
     a = ask({{"texts", true}});
     EXPECT_TRUE(contains(a["texts"], kCinemaName)) << a;
@@ -73,7 +72,7 @@ TEST_F(DriverProcess, DismissTheOfferedUpdateAndReachTheHome)
 
     // The end of the input quits with 0, and nothing but answers reached standard output.
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(20000)) << app.readAllStandardError().toStdString();
+    ASSERT_TRUE(app.waitForFinished(kScreenMs)) << app.readAllStandardError().toStdString();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_EQ(app.readAllStandardOutput().toStdString(), "");

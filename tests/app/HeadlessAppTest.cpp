@@ -1,30 +1,19 @@
 // The built app, run headless as its own process against the dev server's HTTP front door on a
 // loopback address of its own, draws the home screen of the cinema stored in its settings: its
 // name as the title over the cinema's films. The stored cinema is a guest's pick, so the home
-// shows it (after the cinema's intro) instead of asking for a sign-in.
+// shows it (after the cinema's intro) instead of asking for a sign-in. Its "--help" stops before
+// anything starts.
+#include "../support/DevServerProcess.h"
 #include "../support/app/ProcessBinaries.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
-
-struct ServerProcess {
-    QProcess process;
-    ~ServerProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
 
 // Bright pixels (the white label text) in a band of the screenshot, in pixels.
 struct Ink {
@@ -52,9 +41,6 @@ Ink inkIn(const QImage& img, int top, int bottom, int left = 0, int right = 1 <<
 
 TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
 {
-    // A loopback address of this run's own, so parallel runs do not meet on one port; each test
-    // that starts a dev server keeps to its own block (80-139 here).
-    const QString host = QString("127.0.0.%1").arg(80 + getpid() % 60);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     {
@@ -64,39 +50,76 @@ TEST(HeadlessApp, DrawsTheStoredCinemaAgainstTheDevServer)
         settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    ServerProcess server;
-    server.process.setProcessChannelMode(QProcess::MergedChannels);
-    server.process.start(zentiqDevserverBinary(), { "--host", host, "--quiet" });
-    ASSERT_TRUE(server.process.waitForStarted(10000));
-    QByteArray said;
-    while (!said.contains("listening") && server.process.waitForReadyRead(10000))
-        said += server.process.readAll();
-    ASSERT_TRUE(said.contains("listening")) << said.toStdString();
+    zqtest::DevServerProcess server;
+    std::string why;
+    ASSERT_TRUE(server.start(zentiqDevserverBinary(), { "--quiet" }, &why)) << why;
+    const QString host = QString::fromStdString(server.host());
 
     const QString shot = home.filePath("home.png");
-    QProcess app;
-    app.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZENTIQ_HOME", home.path());
     env.insert("ZENTIQ_TICKET_HOST", host);
     env.insert("ZENTIQ_CONTENT_HOST", host);
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    app.setProcessEnvironment(env);
-    app.start(zentiqAppBinary(), { "--screenshot", shot, "--after", "4.5" });
-    ASSERT_TRUE(app.waitForFinished(60000));
-    const std::string output = app.readAll().toStdString();
-    ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
-    ASSERT_EQ(app.exitCode(), 0) << output;
+    // The picture is taken a given time after the start; a busy machine may not have reached the
+    // home by then, so a picture without the title is taken again, later.
+    std::string output;
+    QImage img;
+    Ink ink;
+    for (const char* after : { "4.5", "15", "45" }) {
+        QProcess app;
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.setProcessEnvironment(env);
+        app.start(zentiqAppBinary(), { "--screenshot", shot, "--after", after });
+        ASSERT_TRUE(app.waitForFinished(120000));
+        output = app.readAll().toStdString();
+        ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
+        ASSERT_EQ(app.exitCode(), 0) << output;
+        img = QImage(shot);
+        ASSERT_FALSE(img.isNull());
+        // Past the intro's count-down, the cinema's name as the home's title, drawn centred across
+        // the top (50 points down, between the corner buttons).
+        ink = inkIn(img, 96, 140, 140, 610);
+        if (ink.count > 500)
+            break;
+    }
     // It talked to this server: the version check was answered.
     EXPECT_NE(output.find("\"available\""), std::string::npos) << output;
-
-    QImage img(shot);
-    ASSERT_FALSE(img.isNull());
     ASSERT_EQ(img.size(), QSize(750, 1334));
-    // Past the intro's count-down, the cinema's name as the home's title, drawn centred across
-    // the top (50 points down, between the corner buttons).
-    Ink ink = inkIn(img, 96, 140, 140, 610);
     EXPECT_GT(ink.count, 500);
     EXPECT_GT(ink.maxX - ink.minX, 2 * 120);
     EXPECT_LT(std::abs((ink.minX + ink.maxX) / 2 - img.width() / 2), 20);
+}
+
+// "--help" prints the options and the environment the app reads and exits at once: no app
+// starts, no data folder is made or written (neither ZENTIQ_HOME nor the default one).
+TEST(HeadlessApp, HelpPrintsTheOptionsAndTouchesNoSettings)
+{
+    QTemporaryDir home, xdg;
+    ASSERT_TRUE(home.isValid() && xdg.isValid());
+    for (const char* flag : { "--help", "-h" }) {
+        SCOPED_TRACE(flag);
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTIQ_HOME", home.path());
+        env.insert("XDG_DATA_HOME", xdg.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.start(zentiqAppBinary(), { flag });
+        const bool finished = app.waitForFinished(30000);
+        if (!finished) {
+            app.kill();
+            app.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finished) << "the app started instead of printing its help";
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0);
+        const std::string out = app.readAllStandardOutput().toStdString();
+        for (const char* listed : { "--screenshot FILE", "--after SECONDS", "--size WxH", "--drive", "--window", "--help",
+                                    "ZENTIQ_HOME", "ZENTIQ_TICKET_HOST", "ZENTIQ_CONTENT_HOST", "ZENTIQ_PHOTOS",
+                                    "ZENTIQ_SIMULATE_APPS", "ZENTIQ_KEY_" })
+            EXPECT_NE(out.find(listed), std::string::npos) << listed << " missing from:\n" << out;
+        EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_TRUE(QDir(xdg.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
 }

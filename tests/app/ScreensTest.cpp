@@ -140,10 +140,16 @@ class PurchaseScreen : public BackViewController {};
 // Records the tips shown instead of drawing them.
 class TipLog : public TipPresenter {
 public:
-    void show(Kind, const std::string& text, const std::shared_ptr<View>&) override { shown.push_back(text); }
+    std::shared_ptr<View> show(Kind, const std::string& text, const std::shared_ptr<View>&) override
+    {
+        shown.push_back(text);
+        return box;
+    }
     void hide(const std::shared_ptr<View>&) override { ++hidden; }
+    void dismiss(const std::shared_ptr<View>&) override { ++hidden; }
     std::vector<std::string> shown;
     int hidden = 0;
+    std::shared_ptr<View> box = std::make_shared<View>();
 };
 
 // A navigation stack of `n` screens, the top one a purchase screen.

@@ -57,12 +57,14 @@ private:
 // Records the timed tips instead of drawing them.
 class TipLog : public TipPresenter {
 public:
-    void show(Kind kind, const std::string& text, const std::shared_ptr<View>&) override
+    std::shared_ptr<View> show(Kind kind, const std::string& text, const std::shared_ptr<View>&) override
     {
         shown.push_back(text);
         kinds.push_back(kind);
+        return nullptr;
     }
     void hide(const std::shared_ptr<View>&) override {}
+    void dismiss(const std::shared_ptr<View>&) override {}
     std::vector<std::string> shown;
     std::vector<Kind> kinds;
 };

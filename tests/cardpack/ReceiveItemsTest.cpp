@@ -26,19 +26,30 @@ const std::string kUseCouponPath = "/api/cardPack/useCoupon";
 // Records when each tip went, so its time on screen can be read.
 class TimedTips : public cardpacktest::TipLog {
 public:
-    void show(Kind kind, const std::string& text, const std::shared_ptr<View>& view) override
+    std::shared_ptr<View> show(Kind kind, const std::string& text, const std::shared_ptr<View>& view) override
     {
         TipLog::show(kind, text, view);
         shownAt = RunLoop::main().now();
         hiddenAfter = -1;
+        box = std::make_shared<View>();
+        return box;
     }
-    void hide(const std::shared_ptr<View>&) override
+    void hide(const std::shared_ptr<View>&) override { gone(); }
+    void dismiss(const std::shared_ptr<View>& shown) override
+    {
+        if (shown == box)
+            gone();
+    }
+    double shownAt = -1;
+    double hiddenAfter = -1;
+
+private:
+    void gone()
     {
         if (hiddenAfter < 0 && shownAt >= 0)
             hiddenAfter = RunLoop::main().now() - shownAt;
     }
-    double shownAt = -1;
-    double hiddenAfter = -1;
+    std::shared_ptr<View> box;
 };
 
 class ReceivePopup : public cardpacktest::ScreenTest {

@@ -7,16 +7,7 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.20.10-99.
-class CinemasProcess : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.20."; }
-    void must(const Json& command)
-    {
-        const Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
-};
+class CinemasProcess : public apptest::AppProcess {};
 
 } // namespace
 
@@ -24,28 +15,28 @@ TEST_F(CinemasProcess, PanelMyCinemasSwitchAndFollowFromTheSearch)
 {
     seedSignedIn();
     startApp({ { "ZENTIQ_LOCATION", "39.942760,116.434780" } });
-    must({ { "waitFor", "购票  " }, { "timeout", 30 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
 
     must({ { "tap", "星光影城（东直门店）" } });
-    must({ { "waitFor", "常去影院" }, { "timeout", 5 } });
+    waitFor("常去影院");
     Json seen = texts();
     EXPECT_TRUE(contains(seen, "010-64170101 ; 010-64170102")) << seen;
     EXPECT_TRUE(contains(seen, "影院特色")) << seen;
 
     must({ { "tap", "常去影院" } });
-    must({ { "waitFor", "我常去的影院" }, { "timeout", 5 } });
-    must({ { "waitFor", "星光影城（徐家汇店）" }, { "timeout", 10 } });
+    waitFor("我常去的影院");
+    waitFor("星光影城（徐家汇店）");
     EXPECT_TRUE(contains(texts(), "周围有 2316 人常去这个影院"));
 
     must({ { "tap", "切换" } });
-    must({ { "waitFor", "周围有 3120 人常去这个影院" }, { "timeout", 10 } });
+    waitFor("周围有 3120 人常去这个影院");
 
-    must({ { "wait", 1.5 } });
+    settle();
     must({ { "tap", "搜索影院" } });
-    must({ { "waitFor", "星光影城（五道口店）" }, { "timeout", 10 } });
+    waitFor("星光影城（五道口店）");
     must({ { "tap", "星光影城（五道口店）" } });
     must({ { "tap", "下一步" } });
-    must({ { "waitFor", "我常去的影院" }, { "timeout", 10 } });
-    must({ { "waitFor", "星光影城（五道口店）" }, { "timeout", 10 } });
+    waitFor("我常去的影院");
+    waitFor("星光影城（五道口店）");
 }

@@ -9,17 +9,7 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.19.10-99.
-class FilmRoad : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.19."; }
-
-    void must(const Json& command)
-    {
-        Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
-};
+class FilmRoad : public apptest::AppProcess {};
 
 } // namespace
 
@@ -27,12 +17,12 @@ TEST_F(FilmRoad, FromTheCarouselToTheFilmPageAndItsShowtimes)
 {
     seedSignedIn({ { "notloginCinemaid", "201" } });
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
 
     // The carousel's page opens its film.
     must({ { "tap", { 187, 300 } } });
-    must({ { "waitFor", "8.7分" }, { "timeout", 10 } });
+    waitFor("8.7分");
     Json seen = texts();
     EXPECT_TRUE(contains(seen, "流浪星河")) << seen;
     EXPECT_TRUE(contains(seen, "想看")) << seen;
@@ -40,7 +30,7 @@ TEST_F(FilmRoad, FromTheCarouselToTheFilmPageAndItsShowtimes)
 
     // Pulled down past 30 points, the header opens the synopsis with the viewers.
     must({ { "drag", { 187, 150, 187, 400, 0.5 } } });
-    must({ { "wait", 1 } });
+    waitFor("130人");
     seen = texts();
     EXPECT_TRUE(contains(seen, "130人")) << seen;
     bool synopsis = false;
@@ -50,32 +40,33 @@ TEST_F(FilmRoad, FromTheCarouselToTheFilmPageAndItsShowtimes)
 
     // The arrow closes it; an upward drag hands the screen to the articles under the bar.
     must({ { "tap", { 187, 630 } } });
-    must({ { "wait", 1 } });
+    settle();
     must({ { "drag", { 187, 520, 187, 420, 0.3 } } });
-    must({ { "wait", 1.5 } });
+    settle();
+    waitFor("发布了文章");
     seen = texts();
     EXPECT_TRUE(contains(seen, "购")) << seen;
     EXPECT_TRUE(contains(seen, "发布了文章")) << seen; // the film's article rows
 
     // Pulled back past its top, the list gives the screen back; the page's buy button.
     must({ { "drag", { 187, 200, 187, 420, 0.4 } } });
-    must({ { "wait", 1 } });
+    settle();
     must({ { "tap", "购票" } });
-    must({ { "waitFor", "开通金卡，购票享8折优惠" }, { "timeout", 15 } });
+    waitFor("开通金卡，购票享8折优惠");
     seen = texts();
     EXPECT_TRUE(contains(seen, "次日")) << seen;
     EXPECT_TRUE(contains(seen, "00 : 30")) << seen;
 
     // Closed, the list returns to the film page, whose back button returns to the home.
     must({ { "tap", { 36, 630 } } });
-    must({ { "waitFor", "8.7分" }, { "timeout", 5 } });
+    waitFor("8.7分");
     must({ { "tap", { 36, 630 } } });
-    must({ { "waitFor", "购票  " }, { "timeout", 5 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
     must({ { "tap", "购票  " } });
-    must({ { "waitFor", "开通金卡，购票享8折优惠" }, { "timeout", 15 } });
+    waitFor("开通金卡，购票享8折优惠");
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

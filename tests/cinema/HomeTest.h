@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the home's tests: the app over the dev-server backend with the home as its
-// root, what the home asked of screens not in the app yet, and the bodies it sent.
+// root, the sign-in screens it pushed, and the bodies it sent.
 #include "../support/TestEnvironment.h"
 #include "../support/app/AppHarness.h"
 #include "cinema/HomeLinks.h"
@@ -92,7 +92,7 @@ struct Home {
     }
 };
 
-// The calls into screens not in the app yet with the given name, in order.
+// The recorded pushes of the screen with the given name (the sign-in screen), in order.
 inline std::vector<Json> pending(const std::string& name)
 {
     std::vector<Json> out;

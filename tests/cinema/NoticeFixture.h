@@ -75,7 +75,7 @@ protected:
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
-    // The screens of other areas that would have opened, as "Name {args}", in order.
+    // The sign-in screens pushed, as "Name {args}", in order.
     static std::vector<std::string> opened()
     {
         std::vector<std::string> out;
@@ -84,8 +84,8 @@ protected:
         return out;
     }
     // The activity screens on `nav` (a pushed web page; an activity centre or the membership view
-    // over a screen, by its notice or its cinema, or by its page), then those of areas not in the
-    // app yet, as "Name {args}".
+    // over a screen, by its notice or its cinema, or by its page), then the sign-in screens
+    // pushed, as "Name {args}".
     static std::vector<std::string> opened(const std::shared_ptr<NavigationController>& nav)
     {
         auto idOf = [](const std::shared_ptr<NotifyListModel>& n) { return n && n->notifyId ? n->notifyId->toJson() : Json(); };

@@ -5,10 +5,7 @@
 
 namespace {
 
-class NoticeProcess : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.21."; }
-};
+class NoticeProcess : public apptest::AppProcess {};
 
 } // namespace
 
@@ -17,18 +14,18 @@ TEST_F(NoticeProcess, WelcomeBoxOverTheHomeAfterTheIntro)
     seedSignedIn();
     startApp();
 
-    Json a = ask({{"waitFor", "欢迎来到星光影城"}, {"timeout", 30}});
+    Json a = waitFor("欢迎来到星光影城");
     ASSERT_EQ(a["ok"], true) << a;
     Json seen = texts();
     EXPECT_TRUE(apptest::contains(seen, "关注影城，第一时间获取排期与优惠。")) << seen;
     EXPECT_FALSE(apptest::contains(seen, "周围已有 2316 会员加入")) << seen; // the intro has gone
 
-    ask({{"wait", 8}});
+    // It goes by itself (when, the screen tests count on the virtual clock).
+    ASSERT_TRUE(waitGone("欢迎来到星光影城"));
     seen = texts();
-    EXPECT_FALSE(apptest::contains(seen, "欢迎来到星光影城")) << seen;
     EXPECT_TRUE(apptest::contains(seen, "购票  ")) << seen;
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

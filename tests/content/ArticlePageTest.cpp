@@ -7,6 +7,7 @@
 #include "content/NewestRecommendViewController.h"
 #include "content/WebViewController.h"
 #include "net/ZQNetWorkRequest.h"
+#include "platform/ui/LaidOutLines.h"
 
 using articletest::ArticleTest;
 using articletest::ok;
@@ -119,6 +120,41 @@ TEST_F(ArticlePage, ALikeChangesBadgeButtonRecordAndRowOnlyOn200)
     auto cell = std::dynamic_pointer_cast<RecommendCell>(topic->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->labelLike->text(), std::to_string(before + 1));
+}
+
+TEST_F(ArticlePage, ALikeWhoseReplyCountDiffersLeavesTheRowWithTheServersCountOnce)
+{
+    // Others liked the article meanwhile: the reply's count is the one to show, on the page and
+    // on the topic's row, whose record is the page's own.
+    auto page = openFromTopic();
+    ASSERT_TRUE(page);
+    const std::int64_t before = row->likeCount;
+    struct Step {
+        const char* name;
+        bool liked;
+        std::int64_t count;
+    };
+    for (const Step& s : std::vector<Step> {
+             { "a like answered with seven more", true, before + 7 },
+             { "an unlike answered with three more", false, before + 10 },
+         }) {
+        SCOPED_TRACE(s.name);
+        script(kLike, ok({ { "is_like", s.liked }, { "like_count", s.count } }));
+        ASSERT_TRUE(zqtest::tap(page->likeButton()));
+        settle(0.5);
+        EXPECT_EQ(page->likeBadge()->titleForState(ControlState::Normal).value_or(""), std::to_string(s.count));
+        EXPECT_EQ(row->isLike, s.liked);
+        EXPECT_EQ(row->likeCount, s.count);
+        auto cell = std::dynamic_pointer_cast<RecommendCell>(topic->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->labelLike->text(), std::to_string(s.count)) << "the row as it is drawn";
+    }
+    ASSERT_TRUE(zqtest::tap(page->backButton()));
+    settle(1);
+    auto cell = std::dynamic_pointer_cast<RecommendCell>(topic->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->labelLike->text(), std::to_string(before + 10));
+    EXPECT_EQ(row->likeCount, before + 10);
 }
 
 TEST_F(ArticlePage, GuestsAreSentToSignInWithABackButtonAndTheLeftSwipeStillOpensComments)
@@ -338,4 +374,26 @@ TEST_F(ArticlePage, ALinkedPageWithoutItsRecordStaysWithoutABar)
         nav()->popToRootViewController(false);
         settle(0.5);
     }
+}
+
+TEST_F(ArticlePage, PicturesFitTheViewAndBlocksAreSpacedByTheirMargins)
+{
+    // An article with two pictures 750 wide between its paragraphs.
+    auto page = openLinked("http://127.0.0.1:10080/web/article/501.html?id=501");
+    settle(2);
+    std::vector<LaidOutLine> lines;
+    for (const auto& v : page->webView()->scrollView()->subviews())
+        if (auto* laidOut = dynamic_cast<const LaidOutLines*>(v.get()))
+            lines = laidOut->laidOutLines();
+    int pictures = 0;
+    for (const auto& line : lines)
+        if (line.picture) {
+            ++pictures;
+            EXPECT_LE(line.frame.maxX(), 375 - 8 + 0.5);
+            EXPECT_NEAR(line.frame.width() / line.frame.height(), 750.0 / 500, 0.01);
+        }
+    EXPECT_EQ(pictures, 2);
+    // Paragraph margins are 12 points, headings' at most 18; a line adds its share of line-height.
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LE(lines[i].frame.y() - lines[i - 1].frame.maxY(), 18 + 6) << "after line " << i - 1;
 }

@@ -8,27 +8,7 @@ using apptest::contains;
 
 namespace {
 
-// This block of loopback addresses: 127.0.30.10-99.
-class ArticleRoad : public apptest::AppProcess {
-protected:
-    std::string addressBlock() const override { return "127.0.30."; }
-    void must(const Json& command)
-    {
-        const Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
-    // The first seen text that starts with `prefix`, waited for up to `seconds` (empty when none).
-    std::string startingWith(const std::string& prefix, double seconds = 10)
-    {
-        for (double waited = 0; waited <= seconds; waited += 0.5) {
-            for (const auto& t : texts())
-                if (t.is_string() && t.get<std::string>().rfind(prefix, 0) == 0)
-                    return t.get<std::string>();
-            ask({ { "wait", 0.5 } });
-        }
-        return {};
-    }
-};
+class ArticleRoad : public apptest::AppProcess {};
 
 const Json kTopicButton = Json::array({ 333, 625 });
 const Json kUserButton = Json::array({ 41.5, 625.5 });
@@ -43,46 +23,46 @@ TEST_F(ArticleRoad, ArticleLinkedPageFeedsAndFollowers)
 {
     seedSignedIn({ { "notloginCinemaid", "201" } });
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
 
     // A topic row opens its article page.
     must({ { "tap", kTopicButton } });
-    must({ { "waitFor", "发布了文章" }, { "timeout", 10 } });
+    waitFor("发布了文章");
     must({ { "tap", "发布了文章" } });
-    const std::string link = startingWith("延伸阅读：");
+    const std::string link = waitStartingWith("延伸阅读：");
     ASSERT_FALSE(link.empty()) << texts();
     const std::string linkedTitle = link.substr(std::string("延伸阅读：").size());
 
     // Its further reading opens the linked page, whose bar comes with the record.
     must({ { "tap", link } });
-    must({ { "waitFor", linkedTitle }, { "timeout", 10 } });
-    must({ { "wait", 1.5 } });
+    waitFor(linkedTitle);
+    settle();
     must({ { "tap", kBarBack } });
-    must({ { "waitFor", link }, { "timeout", 5 } });
+    waitFor(link);
     must({ { "tap", kBarBack } });
-    must({ { "waitFor", "发布了文章" }, { "timeout", 5 } });
+    waitFor("发布了文章");
     must({ { "tap", kTopicButton } });
-    must({ { "wait", 1 } });
+    settle();
 
     // The personal centre's friends feed.
     must({ { "tap", kUserButton } });
-    must({ { "waitFor", "影迷小张" }, { "timeout", 10 } });
+    waitFor("影迷小张");
     must({ { "tap", "好友动态" } });
-    must({ { "waitFor", "好友动态" }, { "timeout", 5 } });
-    must({ { "wait", 2 } });
+    waitFor("好友动态");
+    waitFor("电影菌");
     Json seen = texts();
     EXPECT_TRUE(contains(seen, "电影菌")) << seen;
     must({ { "tap", kBack } });
-    must({ { "wait", 1 } });
+    settle();
 
     // The own page's followers.
     must({ { "tap", kPanelAvatar } });
-    must({ { "waitFor", "一年看一百部电影" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("编辑"); // the own page's (the panel shows the signature too)
+    settle();
     must({ { "tap", kOwnFriends } });
-    must({ { "waitFor", "关注影迷小张的人" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("关注影迷小张的人");
+    settle();
     seen = texts();
     bool counted = false;
     for (const auto& t : seen)
@@ -91,7 +71,7 @@ TEST_F(ArticleRoad, ArticleLinkedPageFeedsAndFollowers)
     EXPECT_TRUE(counted) << seen;
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }
 
@@ -99,21 +79,21 @@ TEST_F(ArticleRoad, AFilmPagesArticlesOpenTheirPage)
 {
     seedSignedIn({ { "notloginCinemaid", "201" } });
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
     must({ { "tap", { 187, 300 } } });
-    must({ { "waitFor", "8.7分" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("8.7分");
+    settle();
     // An upward drag hands the screen to the articles under the bar.
     must({ { "drag", { 187, 520, 187, 420, 0.3 } } });
-    must({ { "wait", 1.5 } });
-    must({ { "waitFor", "发布了文章" }, { "timeout", 5 } });
+    settle();
+    waitFor("发布了文章");
     must({ { "tap", "发布了文章" } });
-    EXPECT_FALSE(startingWith("延伸阅读：").empty()) << texts();
+    EXPECT_FALSE(waitStartingWith("延伸阅读：").empty()) << texts();
     must({ { "tap", kBarBack } });
-    must({ { "waitFor", "发布了文章" }, { "timeout", 5 } });
+    waitFor("发布了文章");
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

@@ -40,9 +40,19 @@ TEST(ArticleAddresses, OwnHosts)
     };
     for (const Case& c : std::vector<Case> {
              { "http://127.0.0.9:10080/web/article/1.html?id=1", true }, // content host
-             { "https://10.0.0.2/api/x", true },                          // ticketing host
-             { "http://H5.zentiq.cn/act", true },                         // the stored web base, any case
+             { "http://10.0.0.2:10080/api/x", true },                     // ticketing host
+             { "https://H5.zentiq.cn/act", true },                        // the stored web base, any case
+             { "https://h5.zentiq.cn:443/act", true },                    // its port written out
              { "http://www.zentiq.cn/q?cinema_id=1", true },              // the web domain
+             { "https://www.zentiq.cn/q", true },
+             // Our hosts, but another server: another port or scheme than ours.
+             { "http://127.0.0.9:10081/web/article/1.html", false },
+             { "http://127.0.0.9/web/article/1.html", false },
+             { "https://10.0.0.2:10080/api/x", false },
+             { "https://10.0.0.2/api/x", false },
+             { "http://h5.zentiq.cn/act", false },
+             { "https://h5.zentiq.cn:8443/act", false },
+             { "http://www.zentiq.cn:8080/q", false },
              { "ftp://127.0.0.9/file", false },
              { "http://evil.example.com/?u=http://127.0.0.9", false },
              { "http://127.0.0.9.evil.com/", false },

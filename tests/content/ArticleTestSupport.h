@@ -1,7 +1,7 @@
 #pragma once
 // The article screens over the launched app and the dev server's backend: the demo user signed
-// in on cinema 101, the home as the navigation's root opening tapped articles, and the requests,
-// log lines and pending calls into screens of other areas.
+// in on cinema 101, the home as the navigation's root opening tapped articles, and the requests
+// and log lines.
 #include "../support/app/AppHarness.h"
 #include "account/LoginViewController.h"
 #include "cinema/HomeLinks.h"
@@ -112,11 +112,6 @@ protected:
     std::shared_ptr<CommentViewController> commentsOnTop() const
     {
         return std::dynamic_pointer_cast<CommentViewController>(top());
-    }
-    size_t pendingCalls(const std::string& name) const
-    {
-        return size_t(std::count_if(HomeLinks::calls().begin(), HomeLinks::calls().end(),
-                                    [&name](const HomeLinks::Call& c) { return c.name == name; }));
     }
     bool logged(const std::string& part) const
     {

@@ -47,7 +47,12 @@ Json commentPage(int first, int count, int totalPages)
 // Records the timed tips as the kit would show them.
 struct TipLog : TipPresenter {
     std::vector<std::string> shown;
-    void show(Kind, const std::string& text, const std::shared_ptr<View>&) override { shown.push_back(text); }
+    std::shared_ptr<View> show(Kind, const std::string& text, const std::shared_ptr<View>&) override
+    {
+        shown.push_back(text);
+        return nullptr;
+    }
+    void dismiss(const std::shared_ptr<View>&) override {}
     void hide(const std::shared_ptr<View>&) override {}
 };
 
@@ -167,6 +172,38 @@ TEST_F(CommentPage, HeaderFloorsAndTheLastPage)
 
     EXPECT_EQ(page->footer()->state(), LoadMoreState::NoMoreData);
     EXPECT_EQ(page->footer()->title(LoadMoreState::NoMoreData), CommentViewController::kAllLoaded);
+}
+
+TEST_F(CommentPage, OddQuotedFloorsKeepEveryCommentOnThePage)
+{
+    // A floor without "is_like" (never read) and a deleted quoted comment sent as an id and a
+    // status only: the page still shows every comment, and the rest of each row as usual.
+    Json floorWithoutLike = commentJson(21);
+    floorWithoutLike["content"] = "引用的楼层没有赞的标记";
+    Json quoted = commentJson(20);
+    quoted.erase("is_like");
+    quoted.erase("parent");
+    floorWithoutLike["parent"] = Json::array({ quoted });
+    Json quotingDeleted = commentJson(22);
+    quotingDeleted["content"] = "引用了一条删掉的评论";
+    quotingDeleted["parent"] = Json::array({ Json { { "comment_id", 19 }, { "status", "该评论已被删除" } } });
+    const Json list = Json::array({ commentJson(23), floorWithoutLike, quotingDeleted, commentJson(24) });
+    app.transport->on(kList, reply(200, { { "total_page", 1 }, { "comment_list", list } }));
+    open();
+
+    EXPECT_FALSE(app.showsText(CommentViewController::kNoNetwork));
+    ASSERT_EQ(page->commentList().size(), 4u);
+    for (const char* text : { "评论23", "引用的楼层没有赞的标记", "引用了一条删掉的评论", "评论24" })
+        EXPECT_GE(rowOf(text), 0) << text;
+    auto c = cell(rowOf("引用的楼层没有赞的标记"));
+    ASSERT_EQ(c->repliesList.size(), 1u);
+    EXPECT_EQ(c->repliesList[0]->labelCommentContent->text(), "评论20");
+    EXPECT_FALSE(c->repliesList[0]->isDeleted);
+    c = cell(rowOf("引用了一条删掉的评论"));
+    ASSERT_EQ(c->repliesList.size(), 1u);
+    EXPECT_TRUE(c->repliesList[0]->isDeleted);
+    EXPECT_EQ(c->repliesList[0]->labelCommentContent->text(), "该评论已被河蟹");
+    EXPECT_EQ(app.transport->requestsTo(kList).size(), 1u) << "nothing to ask again";
 }
 
 TEST_F(CommentPage, AnAuthorsAvatarAndNicknameOpenTheirHomePage)

@@ -5,12 +5,14 @@
 #include "ExView/HudOverlayView.h"
 #include "account/LoginViewController.h"
 #include "account/UserHomeViewController.h"
+#include "activity/ShareView.h"
 #include "cinema/HomeLinks.h"
 #include "content/CommentViewController.h"
 #include "content/NewestRecommendViewController.h"
 #include "content/OldRecommendViewController.h"
 #include "core/Config.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/ImageFetcher.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/NavigationController.h"
 
@@ -424,6 +426,110 @@ TEST_F(TopicPage, APastTopicsBackButtonAndItsLeaving)
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("notifition_updateArticleLikeCount"), listening - 1);
     EXPECT_FALSE(view->isRetrying());
+}
+
+TEST_F(TopicPage, APastTopicsSharePanelHidesTheBackButtonAndItsCloseButtonCloses)
+{
+    // The back button sits where the panel's close button is: while the panel is open it must
+    // be out of the way, and back once the panel is closed. Both shares of the page.
+    ShareView::resetForTesting();
+    app.signInDemoUser();
+    app.transport->on(kTopic, topicReply(1));
+    make();
+    auto past = OldRecommendViewController::create();
+    past->setRecommentId(41);
+    nav->pushViewController(past, false);
+    app.advance(1.0);
+    app.runUntilIdle();
+    auto view = past->recommendView();
+    ASSERT_TRUE(view->recommendInfo());
+    auto control = view->refreshControl();
+    control->delegate()->refreshControlDidEngageRefreshDirection(*control, RefreshDirectionBottom);
+    app.advance(0.4);
+    view->tableView()->setContentOffset(Point { 0, 0 });
+    app.advance(0.4);
+    zqtest::layout();
+    auto back = past->backButton();
+    ASSERT_EQ(back->alpha(), 1);
+
+    struct Share {
+        const char* name;
+        std::function<std::shared_ptr<View>()> button;
+    };
+    const Share shares[] = {
+        { "an article row's share", [&] {
+             auto row = std::dynamic_pointer_cast<RecommendCell>(view->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+             return row ? std::shared_ptr<View>(row->buttonShare) : nullptr;
+         } },
+        { "the topic's picture share", [&] { return std::shared_ptr<View>(view->shareButton()); } },
+    };
+    for (const auto& share : shares) {
+        SCOPED_TRACE(share.name);
+        view->tableView()->setContentOffset(Point { 0, 0 });
+        zqtest::layout();
+        ASSERT_TRUE(zqtest::tap(share.button()));
+        app.runUntilIdle();
+        app.advance(0.4);
+        auto panel = ShareView::getShareInstance();
+        ASSERT_EQ(panel->superview(), view);
+        EXPECT_EQ(panel->alpha(), 1);
+        EXPECT_EQ(back->alpha(), 0) << "hidden while the panel is open";
+
+        ASSERT_TRUE(zqtest::tap(panel->buttonClose())) << "the close button takes the tap";
+        app.advance(0.4);
+        EXPECT_EQ(panel->superview(), nullptr);
+        EXPECT_EQ(nav->topViewController(), past) << "the past issue stays";
+        EXPECT_EQ(back->alpha(), 1) << "back once the panel is closed";
+    }
+}
+
+TEST_F(TopicPage, ThePictureShareWaitsForTheHeaderPicture)
+{
+    // A share tapped while the header picture still loads: the panel opens once the load ends
+    // and the picture it sends is the header picture, not the loading placeholder. A picture
+    // that fails still shares what the header then shows.
+    const std::string red = Image::filled(Size { 40, 40 }, QColor(255, 0, 0), 1).pngData();
+    struct Case {
+        const char* name;
+        FakeReply answer;
+        bool headerPicture;
+    };
+    FakeReply picture;
+    picture.headers = { { "content-type", "image/png" } };
+    picture.body = red;
+    picture.delay = 3;
+    FakeReply missing = FakeReply::json(Json::object(), 404);
+    missing.delay = 3;
+    for (const Case& c : { Case { "arrives", picture, true }, Case { "fails", missing, false } }) {
+        SCOPED_TRACE(c.name);
+        ShareView::resetForTesting();
+        ImageFetcher::shared().clearMemoryCache();
+        ImageFetcher::shared().clearDiskCache();
+        const FakeReply answer = c.answer;
+        app.transport->on("/pictures/header.png", [answer](const HttpRequest&) { return answer; });
+        Json reply = topicReply(1);
+        reply["b"]["bandage_url"] = "http://127.0.0.44.1/pictures/header.png";
+        app.transport->on(kTopic, reply);
+        make();
+        app.advance(1.0);
+        app.runUntilIdle();
+        zqtest::layout();
+        ASSERT_TRUE(page->recommendInfo());
+        ASSERT_TRUE(zqtest::tap(page->shareButton()));
+        app.runUntilIdle();
+        auto panel = ShareView::getShareInstance();
+        EXPECT_EQ(panel->superview(), nullptr) << "not before the picture";
+        app.advance(3.5);
+        ASSERT_EQ(panel->superview(), page);
+        EXPECT_EQ(panel->shareContentType, 1);
+        ASSERT_FALSE(panel->shareImage.isNull());
+        const QColor corner = panel->shareImage.qimage().pixelColor(2, 2);
+        EXPECT_EQ(corner == QColor(255, 0, 0), c.headerPicture) << corner.name().toStdString();
+        page->touchUpCloseShare();
+        app.advance(0.5);
+        page->removeFromSuperview();
+        page.reset();
+    }
 }
 
 TEST_F(TopicPage, APoppedPastTopicAsksNoMore)

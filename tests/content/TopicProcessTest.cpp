@@ -8,16 +8,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.29.10-99.
 class TopicRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.29."; }
-
-    void must(const Json& command)
-    {
-        Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
     bool showsEnding(const Json& seen)
     {
         for (const auto& t : seen)
@@ -33,21 +25,21 @@ TEST_F(TopicRoad, TheOverlayItsEndTheCalendarAndAPastIssue)
 {
     seedSignedIn({ { "notloginCinemaid", "201" } });
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
 
     must({ { "tap", { 333, 625 } } });
-    must({ { "waitFor", "发布了文章" }, { "timeout", 10 } });
+    waitFor("发布了文章");
 
     bool ended = false;
     for (int i = 0; i < 12 && !ended; ++i) {
         must({ { "drag", { 187, 560, 187, 160, 0.4 } } });
-        must({ { "wait", 1 } });
+        settle();
         ended = showsEnding(texts());
     }
     ASSERT_TRUE(ended) << texts();
     must({ { "drag", { 187, 560, 187, 160, 0.4 } } });
-    must({ { "wait", 1.5 } });
+    settle();
     Json seen = texts();
     bool counting = false;
     for (const auto& t : seen) {
@@ -62,24 +54,24 @@ TEST_F(TopicRoad, TheOverlayItsEndTheCalendarAndAPastIssue)
 
     for (int i = 0; i < 8; ++i)
         must({ { "drag", { 187, 150, 187, 650, 0.3 } } });
-    must({ { "wait", 1 } });
+    settle();
     must({ { "tap", { 338, 48 } } });
-    must({ { "waitFor", "往 期" }, { "timeout", 5 } });
-    must({ { "wait", 1.5 } });
+    waitFor("往 期");
+    waitFor("晨钟");
     seen = texts();
     EXPECT_TRUE(contains(seen, "晨钟")) << seen;
     EXPECT_TRUE(contains(seen, "暮鼓")) << seen;
 
     // A past issue opens above; its back button returns to the calendar.
     must({ { "tap", { 64, 197 } } });
-    must({ { "wait", 3 } });
+    waitFor("发布了文章");
+    settle();
     seen = texts();
     EXPECT_FALSE(contains(seen, "往 期")) << seen;
-    EXPECT_TRUE(contains(seen, "发布了文章")) << seen;
     must({ { "tap", { 36, 630 } } });
-    must({ { "waitFor", "往 期" }, { "timeout", 5 } });
+    waitFor("往 期");
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

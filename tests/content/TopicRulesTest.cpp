@@ -145,6 +145,52 @@ TEST(TopicConverters, FeedsFilmListsCommentsAndArticleRecords)
     EXPECT_EQ(parsed[0]->repliesList[1]->commentState, 1);
     EXPECT_TRUE(parsed[1]->repliesList.empty());
 
+    // One comment missing a key the converters do not need must not cost the page its
+    // neighbours: each odd comment sits between two ordinary ones and is kept with its
+    // missing values empty.
+    struct OddComment {
+        const char* name;
+        Json comment;
+        bool isLike;
+        std::int64_t userId;
+        size_t floors;
+        int firstFloorState;
+        std::int64_t firstFloorUser;
+    };
+    const Json author = { { "id", 6 }, { "nickname", "豆豆" } };
+    const OddComment odd[] = {
+        { "a quoted floor without is_like",
+          { { "comment_id", 11 }, { "published_by", author }, { "is_like", true },
+            { "parent", { { { "comment_id", 7 }, { "content", "前面" }, { "published_by", author } } } } },
+          true, 6, 1, 1, 6 },
+        { "a deleted quoted comment with an id and a status only",
+          { { "comment_id", 11 }, { "published_by", author }, { "is_like", false },
+            { "parent", { { { "comment_id", 7 }, { "status", "该评论已被删除" } } } } },
+          false, 6, 1, 0, 0 },
+        { "a comment without is_like", { { "comment_id", 11 }, { "published_by", author } }, false, 6, 0, 0, 0 },
+        { "a comment without published_by", { { "comment_id", 11 }, { "is_like", true } }, true, 0, 0, 0, 0 },
+        { "a comment with a null author and null is_like",
+          { { "comment_id", 11 }, { "published_by", nullptr }, { "is_like", nullptr } }, false, 0, 0, 0, 0 },
+    };
+    for (const auto& c : odd) {
+        SCOPED_TRACE(c.name);
+        const Json ordinary = { { "comment_id", 1 }, { "published_by", author }, { "is_like", false } };
+        const auto model = map<NewCommentModel>({ { "comment_list", { ordinary, c.comment, ordinary } } });
+        ASSERT_TRUE(model);
+        const auto shown = ZQJsonAnalytical::analyticalCommentList(*model);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[1]->commentId, 11);
+        EXPECT_EQ(shown[1]->isLike, c.isLike);
+        EXPECT_EQ(shown[1]->userId, c.userId);
+        EXPECT_EQ(shown[1]->nickName, c.userId ? "豆豆" : "");
+        ASSERT_EQ(shown[1]->repliesList.size(), c.floors);
+        if (c.floors) {
+            EXPECT_EQ(shown[1]->repliesList[0]->commentId, 7);
+            EXPECT_EQ(shown[1]->repliesList[0]->commentState, c.firstFloorState);
+            EXPECT_EQ(shown[1]->repliesList[0]->userId, c.firstFloorUser);
+        }
+    }
+
     auto record = ZQJsonAnalytical::analyticalContentDetial(*map<ContentDetialModel>(
         { { "id", 5 },
           { "content",

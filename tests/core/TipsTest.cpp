@@ -15,19 +15,28 @@ public:
     struct Box {
         Kind kind;
         std::string text;
+        std::shared_ptr<View> handle; // what show answered
     };
     std::map<View*, std::optional<Box>> shown;
     std::vector<std::string> events;
 
-    void show(Kind kind, const std::string& text, const std::shared_ptr<View>& view) override
+    std::shared_ptr<View> show(Kind kind, const std::string& text, const std::shared_ptr<View>& view) override
     {
-        shown[view.get()] = Box { kind, text };
+        shown[view.get()] = Box { kind, text, std::make_shared<View>() };
         events.push_back("show " + text);
+        return shown[view.get()]->handle;
     }
     void hide(const std::shared_ptr<View>& view) override
     {
         shown[view.get()].reset();
         events.push_back("hide");
+    }
+    void dismiss(const std::shared_ptr<View>& box) override
+    {
+        for (auto& [target, current] : shown)
+            if (current && current->handle == box)
+                current.reset();
+        events.push_back("dismiss");
     }
     std::optional<std::string> textOn(View* v)
     {
@@ -59,13 +68,15 @@ TEST_F(Tips, WarningTextsAndTiming)
     EXPECT_TRUE(presenter->events.empty());
 }
 
-TEST_F(Tips, AnEarlierHideRemovesALaterBox)
+TEST_F(Tips, EachTimedHideTakesOnlyItsOwnBox)
 {
     Tool::showWarningTip("first", 2);
     RunLoop::main().advance(1);
     Tool::showWarningTip("second", 2);
     EXPECT_EQ(presenter->textOn(nullptr), "second");
-    RunLoop::main().advance(1.01); // 2 s after the first call
+    RunLoop::main().advance(1.01); // 2 s after the first call: its box is gone already
+    EXPECT_EQ(presenter->textOn(nullptr), "second");
+    RunLoop::main().advance(1);
     EXPECT_FALSE(presenter->textOn(nullptr));
 }
 

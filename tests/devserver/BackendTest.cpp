@@ -608,6 +608,43 @@ TEST(DevServerMembership, ABoughtCardChangesThePrices)
     EXPECT_GT(cards["cinemaCardList"][0].value("cardValidEndTime", std::int64_t(0)), cards.value("currSysTime", std::int64_t(0)));
 }
 
+// Member-card orders are priced as ticket orders are: red packets covering the whole card item
+// leave one fen to pay, as the app's confirmation shows; without red packets the item's price.
+TEST(DevServerMembership, CardOrdersCostOneFenWhenRedPacketsCoverThem)
+{
+    Client c;
+    ASSERT_TRUE(c.login());
+    const std::int64_t monthCard = 10112; // 金卡 of cinema 101, 19 yuan
+    Json rp = c.api("/activity/getValidCombineRedPacket", { { "showtimeId", 0 }, { "cinemaId", "101" }, { "cardItemId", monthCard },
+                                                           { "goodsIdAndCountList", Json::array() }, { "ticketCount", 0 } });
+    std::int64_t opening = 0;
+    for (const auto& kind : rp["redPacketList"])
+        if (kind.value("worth", 0) == 2000)
+            opening = kind["combineRedPackIdList"][0];
+    ASSERT_NE(opening, 0) << rp.dump();
+    struct Case {
+        const char* what;
+        Json redPackets;
+        int total;
+        int notNeedPay;
+    } cases[] = {
+        { "no red packet", Json::array(), 1900, 0 },
+        { "a red packet worth more than the card", Json::array({ opening }), 1, 0 },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Json body = { { "cinemaId", 101 }, { "cinemaCardItemId", monthCard }, { "supplierId", 1 } };
+        if (!k.redPackets.empty())
+            body["redPacketIds"] = k.redPackets;
+        Json created = c.api("/order/createCinemaCardOrder", body);
+        ASSERT_EQ(created.value("respStatus", 0), 1) << created.dump();
+        const std::string id = created.value("orderId", "");
+        EXPECT_EQ(c.backend->orderInfo(id).value("totalPrice", -1), k.total);
+        Json types = c.api("/pay/OnlineTicketPayTypeList", { { "orderId", id } });
+        EXPECT_EQ(types.value("notNeedPay", -1), k.notNeedPay) << types.dump();
+    }
+}
+
 TEST(DevServerFaults, InjectedFaultsBecomeTheTransportsFaults)
 {
     Client c;
@@ -634,6 +671,11 @@ TEST(DevServerFaults, InjectedFaultsBecomeTheTransportsFaults)
     FakeReply slow = once();
     EXPECT_EQ(slow.delay, 4.5);
     EXPECT_EQ(Json::parse(slow.body).value("respStatus", 0), 1);
+    // Carried out, its answer lost on the way: a gateway's 502, late.
+    c.backend->injectFault("/api/cinema/HotMoviesByCinemaId", devserver::Fault::Lost, 1, 2);
+    FakeReply lost = once();
+    EXPECT_EQ(lost.status, 502);
+    EXPECT_EQ(lost.delay, 2);
     // The same faults can be asked for over the dev call.
     c.raw("/dev/fault", Json { { "path", "/content/topic" }, { "kind", "500" } }.dump());
     EXPECT_EQ(c.raw("/content/topic", Json { { "h", devtest::header("") }, { "b", { { "id", "0" } } } }.dump()).status, 500);

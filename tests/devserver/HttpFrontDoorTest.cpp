@@ -11,7 +11,8 @@
 #include <QProcess>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "../support/DevServerProcess.h"
 
 using devserver::Json;
 
@@ -21,32 +22,12 @@ class FrontDoor : public testing::Test {
 protected:
     void SetUp() override
     {
-        // An address of our own, so that parallel runs and a running app's server never collide.
         network.setProxy(QNetworkProxy::NoProxy);
-        // Each test that starts a dev server keeps to its own block of addresses (20-79 here).
-        host = "127.0.0." + std::to_string(20 + getpid() % 60);
         QString program = QCoreApplication::applicationDirPath() + "/../tools/devserver/devserver";
         ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
-        server.setProgram(program);
-        server.setArguments({ "--host", QString::fromStdString(host), "--quiet" });
-        server.setProcessChannelMode(QProcess::SeparateChannels);
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(10000));
-        // Bound before it says so: the first line means the port is ready.
-        std::string line;
-        while (line.find('\n') == std::string::npos && server.waitForReadyRead(20000))
-            line += server.readAllStandardOutput().toStdString();
-        ASSERT_NE(line.find("listening on http://" + host + ":10080"), std::string::npos) << line
-            << server.readAllStandardError().toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate(); // SIGTERM to the process we started, and only to it
-            if (!server.waitForFinished(10000))
-                server.kill();
-        }
+        std::string why;
+        ASSERT_TRUE(server.start(program, { "--quiet" }, &why)) << why;
+        host = server.host();
     }
 
     struct Answer {
@@ -85,7 +66,7 @@ protected:
 
     std::string host;
     std::string credential;
-    QProcess server;
+    zqtest::DevServerProcess server;
     QNetworkAccessManager network;
 };
 

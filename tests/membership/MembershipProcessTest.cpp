@@ -10,31 +10,13 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.28.10-99.
 class MembershipRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.28."; }
-
-    void must(const Json& command)
-    {
-        Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
     bool startsWith(const Json& seen, const std::string& prefix)
     {
         for (const auto& t : seen)
             if (t.is_string() && t.get<std::string>().rfind(prefix, 0) == 0)
                 return true;
-        return false;
-    }
-    // Waits (up to `seconds`) until no text on screen is `text`.
-    bool waitGone(const std::string& text, double seconds)
-    {
-        for (double waited = 0; waited < seconds; waited += 0.5) {
-            if (!contains(texts(), text))
-                return true;
-            ask({ { "wait", 0.5 } });
-        }
         return false;
     }
 };
@@ -45,13 +27,13 @@ TEST_F(MembershipRoad, TheViewItsPagesABuyAndClosing)
 {
     seedSignedIn({ { "notloginCinemaid", "101" } });
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    ASSERT_TRUE(waitGone("欢迎来到星光影城", 15)) << texts();
+    waitFor("购票  ");
+    ASSERT_TRUE(waitGone("欢迎来到星光影城")) << texts();
 
     // The home's VIP button, top right.
     must({ { "tap", { 333.5, 61.5 } } });
-    must({ { "waitFor", "成长任务" }, { "timeout", 10 } });
-    must({ { "waitFor", "影迷小张" }, { "timeout", 10 } });
+    waitFor("成长任务");
+    waitFor("影迷小张");
     Json seen = texts();
     EXPECT_TRUE(contains(seen, "VIP特权")) << seen;
     EXPECT_TRUE(contains(seen, "3/5")) << seen;
@@ -60,7 +42,7 @@ TEST_F(MembershipRoad, TheViewItsPagesABuyAndClosing)
     EXPECT_TRUE(startsWith(seen, "成长礼·爆米花券\n有效期至：")) << seen;
 
     must({ { "tap", "VIP特权" } });
-    must({ { "waitFor", "已开通" }, { "timeout", 10 } });
+    waitFor("已开通");
     seen = texts();
     EXPECT_TRUE(contains(seen, "金卡")) << seen;
     EXPECT_TRUE(startsWith(seen, "余额：7/")) << seen;
@@ -68,18 +50,18 @@ TEST_F(MembershipRoad, TheViewItsPagesABuyAndClosing)
 
     // The gold card can be renewed: its month's price opens the confirmation of that item.
     must({ { "tap", "￥19" } });
-    must({ { "waitFor", "下一步" }, { "timeout", 10 } });
+    waitFor("下一步");
     EXPECT_TRUE(contains(texts(), "有效期：30天")) << texts();
 
     // Back: the membership view is still over the home; its close returns there.
     must({ { "tap", { 36.5, 630.5 } } });
-    must({ { "waitFor", "VIP特权" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("VIP特权");
+    settle();
     must({ { "tap", { 36.5, 630.5 } } });
-    ASSERT_TRUE(waitGone("VIP特权", 5)) << texts();
+    ASSERT_TRUE(waitGone("VIP特权")) << texts();
     EXPECT_TRUE(contains(texts(), "购票  ")) << texts();
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

@@ -27,7 +27,12 @@ namespace membershiptest {
 
 class TipLog : public TipPresenter {
 public:
-    void show(Kind, const std::string& text, const std::shared_ptr<View>&) override { shown.push_back(text); }
+    std::shared_ptr<View> show(Kind, const std::string& text, const std::shared_ptr<View>&) override
+    {
+        shown.push_back(text);
+        return nullptr;
+    }
+    void dismiss(const std::shared_ptr<View>&) override {}
     void hide(const std::shared_ptr<View>&) override {}
     std::vector<std::string> shown;
 };

@@ -1,5 +1,5 @@
 // The mapper's rules, on small records shaped like the server's.
-#include "models/ZQModel.h"
+#include "models/ZQFields.h"
 #include "platform/foundation/Date.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The reply handlings on replies already received: statuses, payload shapes, variants.
+#include "models/ZQFields.h"
 #include "net/ZQClient.h"
 #include "platform/foundation/Log.h"
 

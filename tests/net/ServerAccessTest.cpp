@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/GetDeviceName.h"
 #include "core/Tool.h"
+#include "models/ZQFields.h"
 #include "net/ZQClient.h"
 #include "net/ZQNetWorkState.h"
 #include "platform/foundation/AppKeys.h"

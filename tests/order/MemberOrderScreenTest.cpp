@@ -127,3 +127,21 @@ TEST_F(MemberOrder, FailuresLeaveTheScreen)
 }
 
 } // namespace
+
+// Over the dev server's own data: the 19-yuan month card with the 20-yuan opening red packet.
+// The app asks one fen, and so does the server.
+TEST_F(MemberOrder, CoveredCardCostsOneFenInTheAppAndAtTheServer)
+{
+    openScreen(Json { { "id", 10112 }, { "cinemaId", 101 }, { "cinemaCardItemId", 1011 }, { "cardName", "金卡" },
+                      { "memo", "月卡，适合尝鲜" }, { "validDayCount", 30 }, { "price", 1900 }, { "discountPrice", 0 } });
+    ASSERT_TRUE(cell(0));
+    ASSERT_TRUE(zqtest::tap(cell(0)->_btnPlus));
+    settle();
+    EXPECT_EQ(page->labelAllPrice()->text(), "¥0.01元");
+    ASSERT_TRUE(app.tapText("下一步"));
+    settle();
+    auto pay = std::dynamic_pointer_cast<PayViewController>(app.navigation()->topViewController());
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->orderModel()->strAllPrice, "1");
+    EXPECT_EQ(app.backend->orderInfo(pay->orderId()).value("totalPrice", -1), 1) << "the server prices it as the app does";
+}

@@ -6,10 +6,8 @@
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.25.10-99.
 class OrderRoad : public apptest::SeatProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.25."; }
 
     // A POST to one of the dev server's own switches; its HTTP status.
     int devPost(const std::string& path, const Json& body)
@@ -36,33 +34,33 @@ TEST_F(OrderRoad, FromTheSeatsThroughTheConfirmationToThePaymentPage)
     // The seats lock after two status polls.
     ASSERT_EQ(devPost("/dev/nextOrder", { { "lockAfterPolls", 2 }, { "lock", "ok" } }), 200);
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
     must({ { "tap", "购票  " } });
-    must({ { "waitFor", "1号厅(巨幕)" }, { "timeout", 15 } });
-    must({ { "wait", 1 } });
+    waitFor("1号厅(巨幕)");
+    settle();
     must({ { "tap", "1号厅(巨幕)" } });
-    must({ { "waitFor", "下一步" }, { "timeout", 15 } });
-    must({ { "wait", 1.5 } });
+    waitFor("下一步");
+    settle();
     chooseTwoSeats();
-    EXPECT_FALSE(waitPrefix("金卡价：￥", 3).empty());
+    EXPECT_FALSE(waitStartingWith("金卡价：￥").empty());
 
     // The concession page, nothing added; then the confirmation.
     must({ { "tap", "下一步" } });
-    EXPECT_FALSE(waitPrefix("合计：¥", 15).empty());
-    must({ { "wait", 1 } });
+    EXPECT_FALSE(waitStartingWith("合计：¥").empty());
+    settle();
     must({ { "tap", { 375 - 36.5, 667 - 36.5 } } });
-    must({ { "waitFor", "实付 :" }, { "timeout", 15 } });
-    must({ { "wait", 1.5 } });
+    waitFor("实付 :");
+    settle();
 
     // The count card (first card row) and one 10 yuan red packet.
     auto boxes = buttonsWithImage("checkBox_");
     ASSERT_FALSE(boxes.empty()) << texts();
     must({ { "tap", centre(boxes[0]) } });
-    must({ { "wait", 1 } });
+    settle();
     EXPECT_EQ(buttonsWithImage("checkBox_selected").size(), 1u);
     must({ { "tap", "查看更多优惠" } });
-    must({ { "wait", 1 } });
+    settle();
     // The plus of the first red-packet row, under the two card rows.
     std::vector<Json> plus;
     for (const auto& b : buttonsWithImage("saleplus"))
@@ -70,23 +68,18 @@ TEST_F(OrderRoad, FromTheSeatsThroughTheConfirmationToThePaymentPage)
             plus.push_back(b);
     ASSERT_FALSE(plus.empty()) << buttonsWithImage("saleplus");
     must({ { "tap", centre(plus[0]) } });
-    must({ { "wait", 1 } });
-    Json seen = texts();
-    bool deducting = false;
-    for (const auto& t : seen)
-        deducting = deducting || t.get<std::string>().rfind("¥-", 0) == 0;
-    EXPECT_TRUE(deducting) << seen;
+    EXPECT_FALSE(waitStartingWith("¥-").empty()); // the packet deducted
 
     // "下一步": the HUD while the seats lock, then the payment page with the order's amount.
     must({ { "tap", "下一步" } });
-    must({ { "waitFor", "正在锁座，请稍后" }, { "timeout", 5 } });
-    const std::string total = waitPrefix("合计：￥", 20);
+    waitFor("正在锁座，请稍后");
+    const std::string total = waitStartingWith("合计：￥");
     EXPECT_FALSE(total.empty());
     EXPECT_NE(total.find(" 元"), std::string::npos) << total;
     for (const char* type : { "支付宝支付", "微信支付" })
         EXPECT_TRUE(apptest::contains(texts(), type)) << texts();
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

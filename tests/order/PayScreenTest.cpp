@@ -544,6 +544,95 @@ TEST_F(Pay, DeadlineDuringVerificationWaitsForItsEnd)
     EXPECT_EQ(topIndex(), 1);
 }
 
+// The wallet approved and the dev server holds the money, but the order's status cannot be
+// read: the page neither cancels the order nor offers to, and does not take a second payment;
+// back and pay ask the status again and, still unread, tell the user the payment may have gone
+// through and where to look.
+TEST_F(Pay, ApprovedOrderWhoseStatusCannotBeReadIsNeverOfferedForCancelling)
+{
+    app.apps->installAll();
+    struct Case {
+        const char* what;
+        std::function<FakeReply()> status;
+        double answerWithin; // seconds until a status request has failed
+    } cases[] = {
+        { "status path dropped", [] {
+             FakeReply r;
+             r.drop = true;
+             return r;
+         }, 61 },
+        { "status request timed out", [] { return FakeReply::error(-1001); }, 1.5 },
+        { "server busy", [] { return fail(-5, "服务繁忙"); }, 1.5 },
+    };
+    const char* mayHavePaid = "暂时无法确认支付结果，订单可能已支付成功。请到卡包查看订单，请勿重复支付。";
+    auto back = [] { return zqtest::tap(Point { 36.5, 667 - 36.5 }); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = unpaidOrder();
+        openPay(id);
+        app.transport->on(kStatus, [c](const HttpRequest&) { return c.status(); });
+        ASSERT_TRUE(pay(rowOf("ALIPAYCASH")));
+        app.runUntilIdle();
+        ASSERT_TRUE(app.apps->hasPendingRequest());
+        app.apps->approve();
+        app.runUntilIdle();
+        app.advance(1 + c.answerWithin);
+        ASSERT_FALSE(page->verifying());
+        app.transport->clearRequests();
+
+        ASSERT_TRUE(back());
+        app.advance(c.answerWithin);
+        EXPECT_EQ(app.transport->requestsTo(kStatus).size(), 1u) << "back asks the status again";
+        ASSERT_TRUE(alert());
+        EXPECT_NE(alert()->title(), "是否取消订单");
+        EXPECT_EQ(alert()->message(), mayHavePaid);
+        alert()->dismissWithButton(0);
+        app.runUntilIdle();
+
+        ASSERT_TRUE(zqtest::tap(page->btnPay()));
+        app.advance(c.answerWithin);
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->message(), mayHavePaid);
+        EXPECT_TRUE(app.transport->requestsTo(kPayData).empty()) << "no second payment";
+        EXPECT_TRUE(app.transport->requestsTo(kCancel).empty());
+        EXPECT_EQ(top(), page);
+        alert()->dismissWithButton(1);
+        app.runUntilIdle();
+        app.advance(0.6);
+        EXPECT_TRUE(std::dynamic_pointer_cast<UserCardViewController>(top())) << "the card pack shows the order";
+        EXPECT_NE(serverOrder(id)["orderStatus"], 100) << "the paid order is not cancelled";
+        app.transport->remove(kStatus);
+    }
+
+    // Once the status reads again, back goes on by the answer: paid opens the result page, not
+    // paid asks to cancel as before.
+    for (const bool paid : { true, false }) {
+        SCOPED_TRACE(paid ? "paid" : "not paid");
+        openPay(unpaidOrder());
+        app.transport->on(kStatus, [](const HttpRequest&) { return FakeReply::error(-1001); });
+        ASSERT_TRUE(pay(rowOf("ALIPAYCASH")));
+        app.runUntilIdle();
+        app.apps->approve();
+        app.runUntilIdle();
+        app.advance(2.5);
+        ASSERT_FALSE(page->verifying());
+        if (paid)
+            app.transport->remove(kStatus); // the dev server answers: paid
+        else
+            app.transport->on(kStatus, ok({ { "orderId", page->orderId() }, { "orderStatus", 10 }, { "payStatus", 0 } }));
+        ASSERT_TRUE(back());
+        app.advance(1);
+        EXPECT_EQ(bool(finishPage()), paid);
+        if (!paid) {
+            ASSERT_TRUE(alert());
+            EXPECT_EQ(alert()->title(), "是否取消订单");
+            alert()->dismissWithButton(0);
+        }
+        app.advance(4); // the award pop-up lands on the result page
+        app.transport->remove(kStatus);
+    }
+}
+
 TEST_F(Pay, LateAnswersAfterThePageLeftOpenNothing)
 {
     app.apps->installAll();

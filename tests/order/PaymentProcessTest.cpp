@@ -14,16 +14,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.27.10-99.
 class PaymentRoad : public apptest::AppProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.27."; }
-
-    void must(const Json& command)
-    {
-        Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
     // One of the dev server's own calls ("/dev/unpaid").
     Json dev(const std::string& path, const Json& body)
     {
@@ -56,21 +48,21 @@ TEST_F(PaymentRoad, AnUnpaidOrderFromTheCardPackPaidWithAlipay)
     const std::string orderId = dev("/dev/unpaid", { { "seconds", 600 } }).value("orderId", "");
     ASSERT_FALSE(orderId.empty());
     startApp({ { "ZENTIQ_SIMULATE_APPS", "1" } });
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
     // The personal centre's "卡包", from the home's round user button.
     must({ { "tap", { 41.5, 625.5 } } });
-    must({ { "waitFor", "影迷小张" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("影迷小张");
+    settle();
     must({ { "tap", "卡包" } });
-    must({ { "waitFor", "您有1笔订单等待付款" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("您有1笔订单等待付款");
+    settle();
     must({ { "tap", "您有1笔订单等待付款" } });
-    must({ { "waitFor", "继续购买" }, { "timeout", 10 } });
-    must({ { "wait", 1 } });
+    waitFor("继续购买");
+    settle();
     must({ { "tap", "继续购买" } });
-    must({ { "waitFor", "支付宝支付" }, { "timeout", 15 } });
-    must({ { "wait", 1 } });
+    waitFor("支付宝支付");
+    settle();
     Json seen = texts();
     for (const char* text : { "微信支付", "Apple Pay", "支付" })
         EXPECT_TRUE(contains(seen, text)) << text << " " << seen;
@@ -78,18 +70,18 @@ TEST_F(PaymentRoad, AnUnpaidOrderFromTheCardPackPaidWithAlipay)
     EXPECT_TRUE(startsWithOneOf(seen, "09:") || startsWithOneOf(seen, "10:")) << seen;
 
     must({ { "tap", "支付" } });
-    must({ { "waitFor", "请选择支付方式" }, { "timeout", 5 } });
-    must({ { "wait", 1.2 } });
+    waitFor("请选择支付方式");
+    ASSERT_TRUE(waitGone("请选择支付方式")); // the tip would take the next tap
     must({ { "tap", "支付宝支付" } });
     must({ { "tap", "支付" } });
-    must({ { "waitFor", "确认付款？" }, { "timeout", 10 } });
+    waitFor("确认付款？");
     must({ { "tap", "付款" } });
-    must({ { "waitFor", "友情提醒：凭卡包内商品到影院现场兑换" }, { "timeout", 20 } });
-    must({ { "waitFor", "朕知道了" }, { "timeout", 15 } });
+    waitFor("友情提醒：凭卡包内商品到影院现场兑换");
+    waitFor("朕知道了");
     seen = texts();
     EXPECT_TRUE(contains(seen, "领取成功!")) << seen;
-    must({ { "wait", 0.6 } });
+    settle();
     must({ { "tap", "朕知道了" } });
     // The award step over: the card pack comes 3 s later.
-    must({ { "waitFor", "往期" }, { "timeout", 10 } });
+    waitFor("往期");
 }

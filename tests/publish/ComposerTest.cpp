@@ -1,7 +1,9 @@
 // The composer: slots, the limit check, typing, drafts, and the picker's results.
 #include "PublishTest.h"
 
+#include "core/Tool.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Application.h"
 #include "publish/PkImagePickerController.h"
 #include "publish/AlbumViewCell.h"
 
@@ -9,7 +11,30 @@ using namespace publishtest;
 
 namespace {
 
-class Composer : public PublishTest {};
+class Composer : public PublishTest {
+protected:
+    // Picks the stills of the picker's first tab at the given items and finishes the pick.
+    void pickStills(const std::shared_ptr<PublishViewController>& c, std::initializer_list<long> items)
+    {
+        ASSERT_TRUE(zqtest::tap(c->slotButton(static_cast<int>(ZQAppState::shared()._arrayImage.size()))));
+        settle();
+        auto presented = c->presentedViewController() ? c->presentedViewController() : app.navigation()->presentedViewController();
+        auto nav = std::dynamic_pointer_cast<NavigationController>(presented);
+        ASSERT_TRUE(nav);
+        auto picker = std::dynamic_pointer_cast<PkImagePickerController>(nav->viewControllers().front());
+        ASSERT_TRUE(picker);
+        for (long item : items) {
+            auto cell = std::dynamic_pointer_cast<AlbumViewCell>(
+                picker->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
+            ASSERT_TRUE(cell);
+            ASSERT_TRUE(zqtest::tap(cell->checkButton()));
+            zqtest::runUntilIdle();
+        }
+        ASSERT_TRUE(zqtest::tap(picker->finishButton()));
+        settle(2);
+        EXPECT_FALSE(c->presentedViewController());
+    }
+};
 
 std::vector<std::string> shownSlots(PublishViewController& c)
 {
@@ -132,7 +157,7 @@ TEST_F(Composer, CancelKeepsTheDraftWhichStaysStoredWhileTheComposerIsOpen)
     auto c = openComposer();
     EXPECT_EQ(c->titleView()->text(), "旧标题");
     EXPECT_EQ(ZQAppState::shared()._arrayTitle[0], "旧台词");
-    EXPECT_EQ(sqlDatabase::selectPublishDraft(1).size(), 1u) << "opening must not consume the draft";
+    EXPECT_EQ(draftOf(1).size(), 1u) << "opening must not consume the draft";
 
     c->titleView()->setText("新标题");
     ASSERT_TRUE(app.tapText("取消"));
@@ -148,7 +173,7 @@ TEST_F(Composer, CancelKeepsTheDraftWhichStaysStoredWhileTheComposerIsOpen)
     ASSERT_TRUE(zqtest::tap(again->deleteButton(0)));
     ASSERT_TRUE(app.tapText("取消"));
     PublishViewController::waitForDraftSaves();
-    auto rows = sqlDatabase::selectPublishDraft(1);
+    auto rows = draftOf(1);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0]->imageData);
     EXPECT_EQ(rows[0]->title.value_or(""), "新标题");
@@ -159,29 +184,81 @@ TEST_F(Composer, CancelKeepsTheDraftWhichStaysStoredWhileTheComposerIsOpen)
     empty->contentView()->setText("");
     ASSERT_TRUE(app.tapText("取消"));
     PublishViewController::waitForDraftSaves();
-    EXPECT_TRUE(sqlDatabase::selectPublishDraft(1).empty());
+    EXPECT_TRUE(draftOf(1).empty());
+}
+
+// The system ends the app some time after it went to the background, without "取消": what was
+// typed and picked is the draft when the composer opens again.
+TEST_F(Composer, WhatIsWrittenSurvivesTheAppEndedInTheBackground)
+{
+    auto c = openComposer();
+    c->titleView()->becomeFirstResponder();
+    ASSERT_TRUE(zqtest::typeText("夜场"));
+    c->contentView()->becomeFirstResponder();
+    ASSERT_TRUE(zqtest::typeText("散场后的晚风"));
+    pickStills(c, { 0, 1 });
+    ASSERT_EQ(ZQAppState::shared()._arrayImage.size(), 2u);
+
+    Application::shared().moveToBackground();
+    EXPECT_EQ(ZQAppState::shared()._arrayImage.size(), 2u) << "going to the background closes nothing";
+    EXPECT_EQ(app.topScreen(), c);
+    // Ended: the screens go without "取消", and the scratch lists with the process.
+    app.navigation()->popToRootViewController(false);
+    Tool::removeAllStillsAndContent();
+    settle();
+    Application::shared().moveToForeground();
+
+    auto again = openComposer();
+    EXPECT_EQ(again->titleView()->text(), "夜场");
+    EXPECT_EQ(again->contentView()->text(), "散场后的晚风");
+    EXPECT_EQ(ZQAppState::shared()._arrayImage.size(), 2u);
+    EXPECT_EQ(shownSlots(*again), (std::vector<std::string> { "picture+delete", "picture+delete", "add", "-", "-", "-" }));
+
+    // A composer already closed leaves the draft to whatever closed it.
+    ASSERT_TRUE(app.tapText("取消"));
+    PublishViewController::waitForDraftSaves();
+    settle();
+    sqlDatabase::deletePublishDraft("1", me());
+    Application::shared().moveToBackground();
+    Application::shared().moveToForeground();
+    EXPECT_TRUE(draftOf(1).empty());
+}
+
+// Another account signs in on the device: the first one's draft does not open for it, and is
+// still there when the first signs in again. A draft stored by earlier builds (no author) opens
+// for anyone.
+TEST_F(Composer, ADraftOpensOnlyForItsAuthor)
+{
+    const Json first = Json(Config::getUserId());
+    auto c = openComposer();
+    c->titleView()->setText("甲的标题");
+    c->contentView()->setText("甲的正文");
+    ASSERT_TRUE(app.tapText("取消"));
+    PublishViewController::waitForDraftSaves();
+    storeRows(2, "0", {}, "旧的标题", "旧的正文"); // no author
+
+    Config::setUserId(Json(424242));
+    auto other = openComposer();
+    EXPECT_EQ(other->titleView()->text(), "");
+    EXPECT_EQ(other->contentView()->text(), "");
+    other->contentView()->setText("乙的正文");
+    ASSERT_TRUE(app.tapText("取消"));
+    PublishViewController::waitForDraftSaves();
+    auto old = openComposer(2);
+    EXPECT_EQ(old->titleView()->text(), "旧的标题");
+    ASSERT_TRUE(app.tapText("取消"));
+    PublishViewController::waitForDraftSaves();
+
+    Config::setUserId(first);
+    auto back = openComposer();
+    EXPECT_EQ(back->titleView()->text(), "甲的标题");
+    EXPECT_EQ(back->contentView()->text(), "甲的正文");
 }
 
 TEST_F(Composer, StillsOnlyPicksKeepOneStillPerPictureAndPublishTheirURLs)
 {
     auto c = openComposer();
-    ASSERT_TRUE(zqtest::tap(c->slotButton(0)));
-    settle();
-    auto presented = c->presentedViewController() ? c->presentedViewController() : app.navigation()->presentedViewController();
-    auto nav = std::dynamic_pointer_cast<NavigationController>(presented);
-    ASSERT_TRUE(nav);
-    auto picker = std::dynamic_pointer_cast<PkImagePickerController>(nav->viewControllers().front());
-    ASSERT_TRUE(picker);
-    for (long item : { 0, 1, 2, 3 }) {
-        auto cell = std::dynamic_pointer_cast<AlbumViewCell>(
-            picker->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
-        ASSERT_TRUE(cell);
-        ASSERT_TRUE(zqtest::tap(cell->checkButton()));
-        zqtest::runUntilIdle();
-    }
-    ASSERT_TRUE(zqtest::tap(picker->finishButton()));
-    settle(2);
-    EXPECT_FALSE(c->presentedViewController());
+    pickStills(c, { 0, 1, 2, 3 });
     ASSERT_EQ(ZQAppState::shared()._arrayImage.size(), 4u);
     ASSERT_EQ(c->stills().size(), 4u);
     EXPECT_TRUE(c->onlyStills());

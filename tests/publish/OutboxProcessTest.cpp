@@ -2,13 +2,12 @@
 // article, the app killed by its pid while the server holds the reply to an upload and,
 // separately, to the publish, then started again: the server holds the article once and the
 // outbox is empty.
-#include "../cinema/AppProcess.h"
+#include "PublishProcess.h"
 #include "../support/TestEnvironment.h"
 #include "PublishTest.h"
 
 #include "platform/foundation/Paths.h"
 
-#include <QElapsedTimer>
 #include <csignal>
 
 namespace {
@@ -18,11 +17,8 @@ struct Store : publishtest::PublishTest {
     using PublishTest::storeRows;
 };
 
-// This test's block of loopback addresses: 127.0.32.10-99.
-class OutboxKill : public apptest::AppProcess {
+class OutboxKill : public publishtest::PublishProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.32."; }
-
     // Runs `fn` on the app's own store (its data folder), not the test's.
     template <typename Fn>
     void onAppStore(Fn fn)
@@ -32,43 +28,15 @@ protected:
         Paths::setDataHomeForTesting(zqtest::dataHome());
     }
 
-    // The server's log lines so far (it writes faults and publishes even when quiet).
-    const std::string& serverLog()
-    {
-        server.waitForReadyRead(100);
-        log += server.readAllStandardError().toStdString();
-        return log;
-    }
-    bool waitForLog(const std::string& line, int seconds)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (serverLog().find(line) == std::string::npos)
-            if (timer.elapsed() > seconds * 1000)
-                return false;
-        return true;
-    }
-
-    // The articles of film 1 the server holds under the title.
-    int articlesTitled(const std::string& title)
-    {
-        Json reply = postContent("/content/by_movie", { { "movie_id", "1" } });
-        int n = 0;
-        for (const auto& item : reply["b"].value("content_list", Json::array()))
-            n += item["article"].value("title", "") == title;
-        return n;
-    }
-
     // Reported as a move onto Wi-Fi once the launch has renewed the credential (a run at the
     // launch itself may still carry the one the renewal replaces), whatever the state was.
     void toWiFi()
     {
-        must({ { "waitFor", "购票  " }, { "timeout", 20 } });
+        waitFor("购票  ");
         must({ { "network", "none" } });
         must({ { "network", "wifi" } });
     }
 
-    std::string log;
 };
 
 } // namespace
@@ -93,22 +61,22 @@ TEST_F(OutboxKill, AKillWhileTheServerHoldsAReplyPublishesTheArticleOnceAfterThe
 
         startApp();
         toWiFi();
-        ASSERT_TRUE(waitForLog("fault slow on " + c.held, 30)) << log << app.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitForLog("fault slow on " + c.held)) << log << app.readAllStandardError().toStdString();
         ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
-        ASSERT_TRUE(app.waitForFinished(10000));
+        ASSERT_TRUE(app.waitForFinished(kScreenMs));
 
         // Started again on Wi-Fi, the app sends the article once more under its key.
         startApp();
         toWiFi();
         bool sent = false;
-        for (int i = 0; i < 60 && !sent; ++i) {
-            must({ { "wait", 0.5 } });
+        for (QDeadlineTimer deadline(kScreenMs); !sent && !deadline.hasExpired();) {
+            ask({ { "wait", kRetrySeconds } });
             onAppStore([&] { sent = sqlDatabase::selectPublishQueue().empty(); });
         }
         EXPECT_TRUE(sent) << "the queued rows are still stored";
         EXPECT_EQ(articlesTitled(c.title), 1) << log;
         app.closeWriteChannel();
-        ASSERT_TRUE(app.waitForFinished(30000));
+        ASSERT_TRUE(app.waitForFinished(kScreenMs));
         EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
     }
     // The article whose publish reply was lost was answered from its key the second time.

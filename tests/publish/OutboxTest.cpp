@@ -10,7 +10,6 @@ namespace {
 
 class Outbox : public PublishTest {
 protected:
-    std::string me() const { return std::to_string(Config::getUserId()); }
     void queue(int film, std::vector<std::string> captions, const std::string& title, const std::string& key)
     {
         storeRows(film, "1", captions, title, title + "的正文", key, me());
@@ -130,20 +129,7 @@ TEST_F(Outbox, ARepeatedKeyIsPublishedOnce)
     ASSERT_EQ(forms.size(), 2u);
     EXPECT_EQ(forms[0].headers.at("Idempotency-Key"), forms[1].headers.at("Idempotency-Key"));
     // The server holds the article once.
-    auto feed = app.backend->handle(devserver::toBackendRequest([&] {
-        HttpRequest r;
-        r.url = "http://127.0.0.1:10080/content/by_movie";
-        r.contentType = "application/json";
-        r.json = { { "h", { { "v", "1.0" }, { "a", app.backend->options().appKey }, { "av", "1" }, { "c", "" }, { "d", "d" },
-                            { "clientType", "80" }, { "clientSystemVersion", "9" }, { "clientBrand", "b" } } },
-                   { "b", { { "movie_id", 1 }, { "page_no", 1 } } } };
-        return r;
-    }()));
-    int count = 0;
-    const auto body = feed.json();
-    for (const auto& item : body["b"]["content_list"])
-        count += item["article"].value("abstract", "") == "甲的正文";
-    EXPECT_EQ(count, 1) << feed.body;
+    EXPECT_EQ(serverArticles(1, "甲"), 1);
     EXPECT_TRUE(sqlDatabase::selectPublishQueue().empty());
 }
 
@@ -169,5 +155,5 @@ TEST_F(Outbox, AStoreOfEarlierBuildsGainsTheColumnsAndItsRowsAreSent)
     runOutbox();
     EXPECT_EQ(publishedTitles(), (std::vector<std::string> { "旧甲/1", "旧乙/2" }));
     EXPECT_TRUE(sqlDatabase::selectPublishQueue().empty());
-    EXPECT_EQ(sqlDatabase::selectPublishDraft(2).size(), 1u) << "the draft stays";
+    EXPECT_EQ(draftOf(2).size(), 1u) << "the draft stays, readable by anyone";
 }

@@ -81,6 +81,29 @@ TEST_F(FeedbackPicker, TitleNamesTheAlbumAndOpensTheListOfNonEmptyAlbums)
     EXPECT_EQ(zqtest::findText("剧照已全部看完~"), nullptr);
 }
 
+// Open, the album list covers the grid down to the bottom: with the grid's rows reaching below
+// the list, no photo tile shows under its last row.
+TEST_F(FeedbackPicker, OpenListShowsNoTileBelowItsRows)
+{
+    for (int i = 0; i < 8; ++i)
+        addPhoto("", "more" + std::to_string(i) + ".png", 50 + i);
+    auto picker = openFeedback(0);
+    ASSERT_GT(picker->collectionView()->numberOfItemsInSection(0), 9); // four rows of tiles
+    ASSERT_TRUE(zqtest::tap(picker->titleButton()));
+    settle(0.4);
+    auto list = picker->assetsGroupsView();
+    const Rect rows = list->tableView()->convertRectTo(list->tableView()->bounds(), nullptr);
+    ASSERT_LT(rows.maxY(), 667 - 100);
+    zqtest::render();
+    int coloured = 0;
+    for (double y = rows.maxY() + 4; y < 667; y += 8)
+        for (double x = 4; x < 375; x += 8) {
+            const QColor c = zqtest::pixelAt(x, y);
+            coloured += c.saturation() > 60 ? 1 : 0;
+        }
+    EXPECT_EQ(coloured, 0) << "a grid tile shows below the album list";
+}
+
 TEST_F(FeedbackPicker, PicksStayAcrossAlbumsAndComeBackAsRecords)
 {
     auto picker = openFeedback(1);

@@ -14,13 +14,17 @@ namespace {
 class Preview : public PublishTest {
 protected:
     // Composer with the film's draft, then the preview.
-    std::shared_ptr<PreviewViewController> openPreview(int pictures, int movieId = 1)
+    std::shared_ptr<PreviewViewController> openPreview(int pictures, int movieId = 1, const std::string& title = "标题")
     {
         std::vector<std::string> captions;
         for (int i = 0; i < pictures; ++i)
             captions.push_back("台词" + std::to_string(i));
-        storeRows(movieId, "0", captions, "标题", "第一段");
+        storeRows(movieId, "0", captions, title, "第一段");
         composer = openComposer(movieId);
+        return previewFromComposer();
+    }
+    std::shared_ptr<PreviewViewController> previewFromComposer()
+    {
         EXPECT_TRUE(app.tapText("预览"));
         settle();
         auto preview = std::dynamic_pointer_cast<PreviewViewController>(app.topScreen());
@@ -81,7 +85,7 @@ TEST_F(Preview, RequestsAndPartsFollowThePictures)
         EXPECT_NE(app.topScreen(), composer);
         EXPECT_FALSE(std::dynamic_pointer_cast<PreviewViewController>(app.topScreen()));
         EXPECT_TRUE(ZQAppState::shared()._arrayImage.empty());
-        EXPECT_TRUE(sqlDatabase::selectPublishDraft(1).empty()) << "a published article leaves no draft";
+        EXPECT_TRUE(draftOf(1).empty()) << "a published article leaves no draft";
         settle(3);
     }
 }
@@ -143,7 +147,7 @@ TEST_F(Preview, OfflineTheArticleIsQueuedWithoutTheFinishNotice)
         EXPECT_EQ(row->title.value_or(""), "标题");
     }
     EXPECT_EQ(queued[1]->aside.value_or(""), "台词1");
-    EXPECT_TRUE(sqlDatabase::selectPublishDraft(1).empty());
+    EXPECT_TRUE(draftOf(1).empty());
     EXPECT_TRUE(ZQAppState::shared()._arrayImage.empty());
 }
 
@@ -159,4 +163,47 @@ TEST_F(Preview, AnOutboxThatCannotBeStoredFailsAndKeepsTheArticle)
     EXPECT_EQ(app.topScreen(), preview);
     EXPECT_EQ(ZQAppState::shared()._arrayImage.size(), 1u);
     QDir(QString::fromStdString(sqlDatabase::getDbPath())).removeRecursively();
+}
+
+// The server takes the article but its answer is lost: the user tries again, either from the
+// composer still open or from the composer opened again on the draft (as after the app was
+// ended before the answer). Both attempts carry one key, and the server holds one article.
+TEST_F(Preview, APublishWhoseAnswerWasLostIsSentAgainUnderItsKeyAndHeldOnce)
+{
+    struct Case {
+        const char* title;
+        bool reopen; // the composer opened anew on the stored draft
+    } cases[] = { { "回到编辑再发", false }, { "重新打开草稿再发", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto preview = openPreview(1, 1, c.title);
+        app.backend->injectFault("/content/article/publish/v1.2", devserver::Fault::Lost, 1, 0);
+        publish(preview);
+        EXPECT_EQ(toast(), "发布文章失败");
+        ASSERT_EQ(publishes().size(), 1u);
+        const std::string key = publishes().front().headers.at("Idempotency-Key");
+        EXPECT_EQ(serverArticles(1, c.title), 1) << "the server took it";
+        auto draft = draftOf(1);
+        ASSERT_FALSE(draft.empty()) << "the article stays stored until the server's 200";
+        EXPECT_EQ(draft.front()->article_key.value_or(""), key);
+        settle(3);
+
+        if (c.reopen) {
+            app.navigation()->popToRootViewController(false);
+            settle();
+            composer = openComposer(1);
+        } else {
+            ASSERT_TRUE(zqtest::tap(preview->view()->viewWithTag(100))); // back to the composer
+            settle();
+            ASSERT_EQ(app.topScreen(), composer);
+        }
+        preview = previewFromComposer();
+        publish(preview);
+        EXPECT_EQ(toast(), "发布成功");
+        ASSERT_EQ(publishes().size(), 1u);
+        EXPECT_EQ(publishes().front().headers.at("Idempotency-Key"), key);
+        EXPECT_EQ(serverArticles(1, c.title), 1);
+        EXPECT_TRUE(draftOf(1).empty());
+        settle(3);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the publishing tests: the app launched against the dev server with the demo account
 // signed in on a 750 × 1334 screen and Wi-Fi, a composer pushed the way the film page pushes it,
-// drafts and outbox rows stored directly, and readers for the tip and the toast.
+// drafts and outbox rows stored directly and read back, the articles the server holds, and
+// readers for the tip and the toast.
 #include "../support/app/AppHarness.h"
 
 #include "ExView/HudOverlayView.h"
@@ -94,6 +95,28 @@ protected:
         ASSERT_TRUE(sqlDatabase::createTable(sqlDatabase::kPublishCacheTable));
         // Outbox rows are appended; a draft replaces the film's draft.
         ASSERT_TRUE(sqlDatabase::insertPublishData(rows, movieId));
+    }
+
+    static std::string me() { return std::to_string(Config::getUserId()); }
+    // The film's draft rows the signed-in user sees.
+    static std::vector<std::shared_ptr<publishCacheModel>> draftOf(int movieId)
+    {
+        return sqlDatabase::selectPublishDraft(movieId, me());
+    }
+    // How many articles of the film the dev server holds under the title.
+    int serverArticles(int movieId, const std::string& title) const
+    {
+        HttpRequest r;
+        r.url = "http://127.0.0.1:10080/content/by_movie";
+        r.contentType = "application/json";
+        r.json = { { "h", { { "v", "1.0" }, { "a", app.backend->options().appKey }, { "av", "1" }, { "c", "" }, { "d", "d" },
+                            { "clientType", "80" }, { "clientSystemVersion", "9" }, { "clientBrand", "b" } } },
+                   { "b", { { "movie_id", movieId }, { "page_no", 1 } } } };
+        const auto feed = app.backend->handle(devserver::toBackendRequest(r)).json();
+        int count = 0;
+        for (const auto& item : feed["b"]["content_list"])
+            count += item["article"].value("title", "") == title;
+        return count;
     }
 
     // The tip shown now ("" when none).

@@ -10,23 +10,6 @@ namespace apptest {
 
 class SeatProcess : public AppProcess {
 protected:
-    void must(const Json& command)
-    {
-        Json a = ask(command);
-        ASSERT_EQ(a["ok"], true) << command.dump() << " → " << a.dump() << "\n" << texts().dump();
-    }
-    // The first text on screen starting with `prefix`, waiting up to `seconds`.
-    std::string waitPrefix(const std::string& prefix, double seconds)
-    {
-        for (double waited = 0; waited <= seconds; waited += 0.5) {
-            for (const auto& t : texts())
-                if (t.get<std::string>().rfind(prefix, 0) == 0)
-                    return t.get<std::string>();
-            ask({ { "wait", 0.5 } });
-        }
-        ADD_FAILURE() << "nothing starting with " << prefix << ": " << texts().dump();
-        return {};
-    }
     static void collect(const Json& view, const std::function<bool(const Json&)>& pick, std::vector<Json>& out)
     {
         if (pick(view))
@@ -89,14 +72,14 @@ protected:
         ASSERT_EQ(pair.size(), 2u) << "no six free seats side by side";
         const double gap = pair[1]["frame"][0].get<double>() - pair[0]["frame"][0].get<double>();
         must({ { "tap", centre(pair[0]) } });
-        must({ { "wait", 1.3 } });
+        settle();
         Json chosen;
         for (const auto& b : all("SeatUIButton"))
             if (b["selected"] == true)
                 chosen = b;
         ASSERT_TRUE(chosen.is_object());
         must({ { "tap", Json { chosen["frame"][0].get<double>() + gap * 1.5 + chosen["frame"][2].get<double>() / 2, centre(chosen)[1] } } });
-        must({ { "wait", 1.3 } });
+        settle();
     }
 };
 

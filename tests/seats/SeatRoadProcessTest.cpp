@@ -8,10 +8,8 @@ using apptest::contains;
 
 namespace {
 
-// This test's block of loopback addresses: 127.0.23.10-99.
 class SeatRoad : public apptest::SeatProcess {
 protected:
-    std::string addressBlock() const override { return "127.0.23."; }
 };
 
 } // namespace
@@ -20,24 +18,24 @@ TEST_F(SeatRoad, FromTheShowtimesToTheConcessionPageAndBack)
 {
     seedSignedIn();
     startApp();
-    must({ { "waitFor", "购票  " }, { "timeout", 20 } });
-    must({ { "wait", 1 } });
+    waitFor("购票  ");
+    settle();
     must({ { "tap", "购票  " } });
-    must({ { "waitFor", "1号厅(巨幕)" }, { "timeout", 15 } });
-    must({ { "wait", 1 } });
+    waitFor("1号厅(巨幕)");
+    settle();
     must({ { "tap", "1号厅(巨幕)" } });
-    must({ { "waitFor", "下一步" }, { "timeout", 15 } });
-    must({ { "wait", 1.5 } });
+    waitFor("下一步");
+    settle();
     Json seen = texts();
     for (const char* text : { "银幕", "已选", "可选", "不可选", "情侣", "星光影城（东直门店）" })
         EXPECT_TRUE(contains(seen, text)) << text << " " << seen;
 
     must({ { "tap", "下一步" } });
-    must({ { "waitFor", "请选定座位." }, { "timeout", 3 } });
-    must({ { "wait", 1.2 } });
+    waitFor("请选定座位.");
+    ASSERT_TRUE(waitGone("请选定座位.")); // the tip would take the next tap
 
     chooseTwoSeats();
-    const std::string price = waitPrefix("金卡价：￥", 3);
+    const std::string price = waitStartingWith("金卡价：￥");
     EXPECT_FALSE(price.empty());
     seen = texts();
     size_t strip = 0;
@@ -47,31 +45,31 @@ TEST_F(SeatRoad, FromTheShowtimesToTheConcessionPageAndBack)
 
     // The concession page, one item added.
     must({ { "tap", "下一步" } });
-    const std::string total = waitPrefix("合计：¥", 15);
+    const std::string total = waitStartingWith("合计：¥");
     EXPECT_FALSE(total.empty());
-    must({ { "wait", 1 } });
+    settle();
     Json plus;
     for (const auto& b : all("Button"))
         if (b.value("image", "").rfind("saleplus", 0) == 0 && (plus.is_null() || b["frame"][1] < plus["frame"][1]))
             plus = b;
     ASSERT_TRUE(plus.is_object());
     must({ { "tap", centre(plus) } });
-    EXPECT_FALSE(waitPrefix("合计 : ¥", 3).empty());
+    EXPECT_FALSE(waitStartingWith("合计 : ¥").empty());
     EXPECT_TRUE(contains(texts(), "1"));
 
     // "下一步" opens the order confirmation; back from it to the concession page, then to the
     // seats as they were left.
     must({ { "tap", { 375 - 36.5, 667 - 36.5 } } });
-    must({ { "waitFor", "实付 :" }, { "timeout", 15 } });
-    must({ { "wait", 1 } });
+    waitFor("实付 :");
+    settle();
     must({ { "tap", { 36.5, 667 - 36.5 } } });
-    EXPECT_FALSE(waitPrefix("合计 : ¥", 5).empty());
-    must({ { "wait", 1 } });
+    EXPECT_FALSE(waitStartingWith("合计 : ¥").empty());
+    settle();
     must({ { "tap", { 36.5, 667 - 36.5 } } });
-    must({ { "waitFor", "下一步" }, { "timeout", 5 } });
+    waitFor("下一步");
     EXPECT_TRUE(contains(texts(), price));
 
     app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_TRUE(app.waitForFinished(kScreenMs));
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

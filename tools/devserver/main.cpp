@@ -106,6 +106,7 @@ int main(int argc, char** argv)
             res.status = 504;
             return;
         case devserver::Fault::Slow:
+        case devserver::Fault::Lost:
             std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(reply.delay * 1000)));
             break;
         default:

@@ -298,12 +298,24 @@ void DriverSession::execute(const Json& c, Reply reply)
         }
         return reply(error("\"network\" is \"none\", \"mobile\" or \"wifi\""));
     }
+    if (auto* a = json::find(c, "app")) {
+        // The app sent to the background or brought back, as when the user leaves it.
+        if (a->is_string() && a->get<std::string>() == "background") {
+            Application::shared().moveToBackground();
+            return reply(ok());
+        }
+        if (a->is_string() && a->get<std::string>() == "foreground") {
+            Application::shared().moveToForeground();
+            return reply(ok());
+        }
+        return reply(error("\"app\" is \"background\" or \"foreground\""));
+    }
     if (json::find(c, "tree"))
         return reply({{"ok", true}, {"tree", tree()}});
     if (json::find(c, "texts"))
         return reply({{"ok", true}, {"texts", texts()}});
     reply(error("unknown command " + json::dump(c) +
-                "; the commands are tap, longPress, drag, type, key, wait, waitFor, screenshot, network, tree, texts"));
+                "; the commands are tap, longPress, drag, type, key, wait, waitFor, screenshot, network, app, tree, texts"));
 }
 
 void DriverSession::tap(const Json& target, double hold, Reply reply)

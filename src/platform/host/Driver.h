@@ -15,6 +15,8 @@
 //   {"wait": seconds}          real time of the running loop
 //   {"waitFor": "text", "timeout": seconds}
 //   {"screenshot": "path.png"}
+//   {"network": "none" | "mobile" | "wifi"}
+//   {"app": "background" | "foreground"}   the user leaves the app or comes back
 //   {"tree": true}             the view tree of the visible windows; a view that draws several
 //                              texts, or choices, lists each with its frame (the chosen one marked)
 //   {"texts": true}            the seen texts in reading order

@@ -67,7 +67,7 @@ struct ImageFetcher::Impl : std::enable_shared_from_this<Impl> {
     struct Cached {
         std::string url;
         QImage image;
-        std::string data;
+        std::shared_ptr<const std::string> data; // shared with the answers, not copied per fetch
         std::size_t cost = 0;
     };
     std::list<Cached> lru; // most recent first
@@ -95,13 +95,13 @@ struct ImageFetcher::Impl : std::enable_shared_from_this<Impl> {
         return dir;
     }
 
-    std::optional<Cached> fromMemory(const std::string& url)
+    const Cached* fromMemory(const std::string& url)
     {
         auto it = memory.find(url);
         if (it == memory.end())
-            return std::nullopt;
+            return nullptr;
         lru.splice(lru.begin(), lru, it->second);
-        return *it->second;
+        return &*it->second;
     }
 
     void remember(const std::string& url, const QImage& image, const std::string& data)
@@ -110,7 +110,7 @@ struct ImageFetcher::Impl : std::enable_shared_from_this<Impl> {
         std::size_t cost = static_cast<std::size_t>(image.sizeInBytes()) + data.size();
         if (cost > memoryCap)
             return;
-        lru.push_front(Cached { url, image, data, cost });
+        lru.push_front(Cached { url, image, std::make_shared<const std::string>(data), cost });
         memory[url] = lru.begin();
         memoryBytes += cost;
         while (memoryBytes > memoryCap && !lru.empty()) {
@@ -275,7 +275,7 @@ ImageFetcher::Token ImageFetcher::fetch(const std::string& url, Completion compl
     std::weak_ptr<Impl> weak = _impl;
 
     // Answers a single fetch on a later turn unless it was cancelled meanwhile.
-    auto answerLater = [weak, token](QImage image, std::string data, std::optional<Error> error) {
+    auto answerLater = [weak, token](QImage image, std::shared_ptr<const std::string> data, std::optional<Error> error) {
         RunLoop::main().post([weak, token, image = std::move(image), data = std::move(data), error] {
             auto self = weak.lock();
             if (!self)
@@ -286,18 +286,19 @@ ImageFetcher::Token ImageFetcher::fetch(const std::string& url, Completion compl
             auto completion = std::move(w->second.second);
             self->tokens.erase(w);
             if (completion)
-                completion(image, data, error ? &*error : nullptr);
+                completion(image, data ? *data : std::string(), error ? &*error : nullptr);
         });
     };
 
+    // Only pictures of valid http(s) URLs are ever kept, so a memory hit needs no parsing.
+    if (auto* hit = impl.fromMemory(url)) {
+        answerLater(hit->image, hit->data, std::nullopt);
+        return token;
+    }
     QUrl parsed(QString::fromStdString(url));
     auto scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != "http" && scheme != "https") || parsed.host().isEmpty()) {
         answerLater({}, {}, HttpClient::transportError(-1002));
-        return token;
-    }
-    if (auto hit = impl.fromMemory(url)) {
-        answerLater(hit->image, hit->data, std::nullopt);
         return token;
     }
     bool running = impl.loads.count(url) != 0;
@@ -316,6 +317,13 @@ void ImageFetcher::cancelAll()
         all.push_back(t);
     for (auto t : all)
         _impl->cancel(t);
+}
+
+std::optional<QImage> ImageFetcher::memoryImage(const std::string& url)
+{
+    if (auto* hit = _impl->fromMemory(url))
+        return hit->image;
+    return std::nullopt;
 }
 
 std::optional<QImage> ImageFetcher::cachedImage(const std::string& url)

@@ -23,6 +23,8 @@ public:
     void cancelAll();
     // The cached image for a URL, if it is in the memory or disk cache.
     std::optional<QImage> cachedImage(const std::string& url);
+    // The image for a URL if it is in the memory cache: a look-up, no parsing and no disk.
+    std::optional<QImage> memoryImage(const std::string& url);
     void clearMemoryCache();
     void setMemoryCapBytes(std::size_t bytes);
     void setDiskCapBytes(std::size_t bytes);

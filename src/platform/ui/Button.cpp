@@ -33,18 +33,43 @@ std::shared_ptr<Button> Button::create(ButtonType type)
     return b;
 }
 
-Button::Button(const Rect& frame) : Control(frame)
+// The title label and the image view are made when first needed: most buttons of a large map
+// show a background picture alone.
+Button::Button(const Rect& frame) : Control(frame) { setDrawsContent(true); }
+
+namespace {
+
+const Font& defaultTitleFont()
 {
-    setDrawsContent(true);
-    _titleLabel = Label::create();
-    _titleLabel->setFont(Font::systemFont(15));
-    _titleLabel->setLineBreakMode(LineBreakMode::TruncateMiddle);
-    _titleLabel->setTextAlignment(TextAlignment::Center);
-    _titleLabel->setHidden(true);
-    _imageView = ImageView::create();
-    _imageView->setContentMode(ContentMode::Center);
-    _imageView->setHidden(true);
+    static const Font font = Font::systemFont(15);
+    return font;
 }
+
+Label& makeTitleLabel(std::shared_ptr<Label>& label)
+{
+    if (!label) {
+        label = Label::create();
+        label->setFont(defaultTitleFont());
+        label->setLineBreakMode(LineBreakMode::TruncateMiddle);
+        label->setTextAlignment(TextAlignment::Center);
+        label->setHidden(true);
+    }
+    return *label;
+}
+
+ImageView& makeImageView(std::shared_ptr<ImageView>& view)
+{
+    if (!view) {
+        view = ImageView::create();
+        view->setContentMode(ContentMode::Center);
+        view->setHidden(true);
+    }
+    return *view;
+}
+
+bool shows(const std::shared_ptr<ImageView>& view) { return view && !view->isHidden(); }
+
+} // namespace
 
 Button::~Button()
 {
@@ -55,6 +80,10 @@ Button::~Button()
 
 const std::shared_ptr<Label>& Button::titleLabel()
 {
+    if (!_titleLabel) {
+        makeTitleLabel(_titleLabel);
+        updateContent(); // the label takes the current title and colour
+    }
     if (!_titleLabel->superview())
         addSubview(_titleLabel);
     return _titleLabel;
@@ -62,6 +91,10 @@ const std::shared_ptr<Label>& Button::titleLabel()
 
 const std::shared_ptr<ImageView>& Button::imageView()
 {
+    if (!_imageView) {
+        makeImageView(_imageView);
+        updateContent();
+    }
     if (!_imageView->superview())
         insertSubview(_imageView, 0);
     return _imageView;
@@ -181,11 +214,14 @@ void Button::loadURL(const std::string& url, ControlState state, bool background
         ImageFetcher::shared().cancel(it->second);
         it->second = 0;
     }
+    // A picture already in memory is shown at once: no placeholder frame, no answer to wait for.
+    const std::optional<QImage> held = url.empty() ? std::nullopt : ImageFetcher::shared().memoryImage(url);
+    const Image shown = held && !held->isNull() ? Image(*held, 1.0) : placeholder;
     if (background)
-        setBackgroundImage(placeholder, state);
+        setBackgroundImage(shown, state);
     else
-        setImage(placeholder, state);
-    if (url.empty())
+        setImage(shown, state);
+    if (url.empty() || (held && !held->isNull()))
         return;
     std::weak_ptr<View> weak = weak_from_this();
     auto done = std::make_shared<bool>(false);
@@ -221,11 +257,11 @@ void Button::setBackgroundImageWithURL(const std::string& url, ControlState stat
 
 void Button::setFont(const Font& font)
 {
-    _titleLabel->setFont(font);
+    makeTitleLabel(_titleLabel).setFont(font);
     setNeedsLayout();
 }
 
-const Font& Button::font() const { return _titleLabel->font(); }
+const Font& Button::font() const { return _titleLabel ? _titleLabel->font() : defaultTitleFont(); }
 
 void Button::setContentEdgeInsets(EdgeInsets e)
 {
@@ -268,31 +304,37 @@ void Button::updateContent()
             break;
         }
     auto title = titleForState(s);
-    if (attributed)
-        _titleLabel->setAttributedText(attributed);
-    else
-        _titleLabel->setText(title.value_or(""));
-    _titleLabel->setTextColor(titleColorForState(s));
-    _titleLabel->setHidden(!title || title->empty());
-    if (!_titleLabel->isHidden() && !_titleLabel->superview())
-        addSubview(_titleLabel);
+    if (_titleLabel || (title && !title->empty())) {
+        Label& label = makeTitleLabel(_titleLabel);
+        if (attributed)
+            label.setAttributedText(attributed);
+        else
+            label.setText(title.value_or(""));
+        label.setTextColor(titleColorForState(s));
+        label.setHidden(!title || title->empty());
+        if (!label.isHidden() && !label.superview())
+            addSubview(_titleLabel);
+    }
 
     Image img = imageForState(s);
-    bool explicitImage = exact && exact->hasImage;
-    if (_adjustsWhenHighlighted && (s & ControlState::Highlighted) && !explicitImage)
-        img = darkened(img);
-    _imageView->setImage(img);
-    _imageView->setAlpha(_adjustsWhenDisabled && (s & ControlState::Disabled) && !explicitImage && !img.isNull() ? 0.5 : 1);
-    _imageView->setHidden(img.isNull());
-    if (!img.isNull() && !_imageView->superview())
-        insertSubview(_imageView, 0);
+    if (_imageView || !img.isNull()) {
+        bool explicitImage = exact && exact->hasImage;
+        if (_adjustsWhenHighlighted && (s & ControlState::Highlighted) && !explicitImage)
+            img = darkened(img);
+        ImageView& view = makeImageView(_imageView);
+        view.setImage(img);
+        view.setAlpha(_adjustsWhenDisabled && (s & ControlState::Disabled) && !explicitImage && !img.isNull() ? 0.5 : 1);
+        view.setHidden(img.isNull());
+        if (!img.isNull() && !view.superview())
+            insertSubview(_imageView, 0);
+    }
     setNeedsLayout();
     setNeedsDisplay();
 }
 
 Size Button::titleSize() const
 {
-    if (_titleLabel->isHidden())
+    if (!_titleLabel || _titleLabel->isHidden())
         return {};
     return _titleLabel->sizeThatFits({0, 0});
 }
@@ -300,7 +342,7 @@ Size Button::titleSize() const
 Rect Button::titleRectForContentRect(const Rect& content) const
 {
     Size ts = titleSize();
-    Size is = _imageView->isHidden() ? Size{} : _imageView->image().size();
+    Size is = shows(_imageView) ? _imageView->image().size() : Size{};
     double available = std::max(0.0, content.width() - is.width - _titleInsets.left - _titleInsets.right);
     ts.width = std::min(ts.width, available);
     double total = ts.width + is.width;
@@ -325,7 +367,7 @@ Rect Button::titleRectForContentRect(const Rect& content) const
 
 Rect Button::imageRectForContentRect(const Rect& content) const
 {
-    Size is = _imageView->isHidden() ? Size{} : _imageView->image().size();
+    Size is = shows(_imageView) ? _imageView->image().size() : Size{};
     Size ts = titleSize();
     ts.width = std::min(ts.width, std::max(0.0, content.width() - is.width));
     double total = ts.width + is.width;
@@ -353,16 +395,16 @@ Rect Button::imageRectForContentRect(const Rect& content) const
 void Button::layoutSubviews()
 {
     Rect content = bounds().inset(_contentInsets);
-    if (!_imageView->isHidden())
+    if (shows(_imageView))
         _imageView->setFrame(imageRectForContentRect(content));
-    if (!_titleLabel->isHidden())
+    if (_titleLabel && !_titleLabel->isHidden())
         _titleLabel->setFrame(titleRectForContentRect(content));
 }
 
 Size Button::sizeThatFits(Size) const
 {
     Size ts = titleSize();
-    Size is = _imageView->isHidden() ? Size{} : _imageView->image().size();
+    Size is = shows(_imageView) ? _imageView->image().size() : Size{};
     Image bg = backgroundImageForState(state());
     double w = ts.width + is.width + _contentInsets.left + _contentInsets.right;
     double h = std::max(ts.height, is.height) + _contentInsets.top + _contentInsets.bottom;

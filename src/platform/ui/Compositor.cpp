@@ -1,6 +1,7 @@
 #include "Compositor.h"
 
 #include "Application.h"
+#include "Button.h"
 #include "Canvas.h"
 #include "Screen.h"
 #include "View.h"
@@ -47,6 +48,16 @@ std::optional<QRect> alignedDeviceRect(const Transform& m, const Rect& r)
 
 // Set while a tree is painted without the views' drawing caches (main thread only).
 bool gDrawDirect = false;
+
+// Whether a view's drawing is kept between frames. A button draws its background picture
+// alone (its title and image are subviews): drawn straight onto the frame it costs one scaled
+// draw, where a kept copy costs an extra picture and a second resampling. Only the darkened
+// picture of a held button is worth keeping.
+bool keepsDrawing(const View& v)
+{
+    auto* button = dynamic_cast<const Button*>(&v);
+    return !button || (button->isHighlighted() && button->adjustsImageWhenHighlighted());
+}
 
 double cacheScaleFor(const Transform& m)
 {
@@ -249,13 +260,15 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
                 p.fillRect(b.toQt(), bg.toQt());
             }
         }
-        if (v._drawsContent && gDrawDirect) {
+        if (v._drawsContent && (gDrawDirect || !keepsDrawing(v))) {
             p.save();
             if (v._clipsToBounds)
                 p.setClipRect(b.toQt(), Qt::IntersectClip);
             Canvas canvas(p);
             const_cast<View&>(v).draw(canvas, v.contentDrawingRect());
             p.restore();
+            if (!gDrawDirect && !v._contentCache.isNull())
+                const_cast<View&>(v)._contentCache = QImage(); // kept from before it stopped caching
         } else if (v._drawsContent) {
             Rect area = v.contentDrawingRect();
             double scale = cacheScaleFor(m);
@@ -315,8 +328,16 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
             else
                 p.setClipRect(b.toQt(), Qt::IntersectClip);
         }
+        // Subviews outside a clipping view cannot show: narrowing the area they are tested
+        // against skips them (a large map's off-screen seats) without touching their pixels.
+        QRegion narrowed;
+        const QRegion* inner = clip;
+        if (clipped) {
+            narrowed = clip ? *clip & deviceRect(m, b) : QRegion(deviceRect(m, b));
+            inner = &narrowed;
+        }
         for (const auto& s : v._subviews)
-            paintView(*s, p, s->presentationToSuperview().concat(m), opacity, clip);
+            paintView(*s, p, s->presentationToSuperview().concat(m), opacity, inner);
         if (clipped)
             p.restore();
     }
@@ -456,8 +477,9 @@ const QImage& Compositor::render()
     if (!full)
         p.setClipRegion(region);
     p.fillRect(_screen.rect(), Qt::black);
+    // The region also limits a full frame's work to what lies on the screen.
     for (auto& w : windows)
-        paintView(*w, p, w->presentationToSuperview().concat(toDevice), 1.0, full ? nullptr : &region);
+        paintView(*w, p, w->presentationToSuperview().concat(toDevice), 1.0, &region);
     if (!barHidden) {
         if (!full)
             p.setClipRegion(region);

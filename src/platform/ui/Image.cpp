@@ -14,9 +14,32 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace {
+QImage decode(const QByteArray& bytes);
+} // namespace
+
 struct Image::Data {
-    QImage pixels;
+    // A named picture file is decoded when its pixels are first wanted (drawn, scaled,
+    // blurred), not when it is named: screens name many pictures their first frame never shows
+    // (the later frames of an animation, a hidden tip).
+    QString path;
+    QSize fileSize;
+    mutable std::once_flag decoded;
+    mutable QImage pixels;
     std::vector<Image> frames;
+
+    const QImage& px() const
+    {
+        if (!path.isEmpty())
+            std::call_once(decoded, [this] {
+                QFile f(path);
+                if (f.open(QIODevice::ReadOnly))
+                    pixels = decode(f.readAll());
+            });
+        return pixels;
+    }
+    bool isNull() const { return path.isEmpty() ? pixels.isNull() : fileSize.isEmpty(); }
+    QSize size() const { return path.isEmpty() ? pixels.size() : fileSize; }
 };
 
 namespace {
@@ -60,7 +83,13 @@ QImage renderSvg(const QString& path, double scale)
     return img;
 }
 
-Image loadNamed(const std::string& name)
+struct DeferredFile {
+    QString path;
+    QSize size;
+    double scale = 1;
+};
+
+Image loadNamed(const std::string& name, DeferredFile* deferred)
 {
     std::string base = name;
     for (const char* ext : {".png", ".jpg", ".jpeg", ".gif", ".svg"})
@@ -97,6 +126,16 @@ Image loadNamed(const std::string& name)
             if (!img.isNull())
                 return Image(img, 2.0);
             continue;
+        }
+        if (endsWith(file, ".png") && deferred) {
+            // Only the header is read now; named() keeps the file to decode on first use.
+            QImageReader header(qpath);
+            if (header.canRead() && header.size().isValid() && !header.size().isEmpty()) {
+                deferred->path = qpath;
+                deferred->size = header.size();
+                deferred->scale = scale;
+                return {};
+            }
         }
         QFile f(qpath);
         if (!f.open(QIODevice::ReadOnly))
@@ -146,7 +185,15 @@ Image Image::named(const std::string& name)
         if (it != namedCache.end())
             return it->second;
     }
-    Image img = loadNamed(name);
+    DeferredFile deferred;
+    Image img = loadNamed(name, &deferred);
+    if (!deferred.path.isEmpty()) {
+        auto d = std::make_shared<Data>();
+        d->path = deferred.path;
+        d->fileSize = deferred.size;
+        img._data = d;
+        img._scale = deferred.scale;
+    }
     if (img.isNull())
         Log::line("Image: no picture named \"" + name + "\"");
     std::lock_guard lock(cacheMutex);
@@ -235,13 +282,14 @@ Image Image::filled(Size size, const QColor& color, double scale)
     return Image(img, scale);
 }
 
-bool Image::isNull() const { return !_data || _data->pixels.isNull(); }
+bool Image::isNull() const { return !_data || _data->isNull(); }
 
 Size Image::pixelSize() const
 {
     if (isNull())
         return {};
-    return {double(_data->pixels.width()), double(_data->pixels.height())};
+    const QSize s = _data->size();
+    return {double(s.width()), double(s.height())};
 }
 
 Size Image::size() const
@@ -297,14 +345,14 @@ const std::vector<Image>& Image::frames() const
 const QImage& Image::qimage() const
 {
     static const QImage none;
-    return _data ? _data->pixels : none;
+    return _data ? _data->px() : none;
 }
 
 QImage Image::uprightImage() const
 {
     if (isNull())
         return {};
-    const QImage& px = _data->pixels;
+    const QImage& px = _data->px();
     QTransform t;
     bool mirror = false;
     switch (_orientation) {

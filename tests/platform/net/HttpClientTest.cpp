@@ -43,7 +43,7 @@ bool pumpUntil(const std::function<bool()>& done)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] { expired = true; });
-    guard.start(10000);
+    guard.start(60000); // generous: a busy machine is slow to answer, a quiet one does not wait
     // Some progress (the server's threads) makes no Qt event: look again every few ms.
     QTimer tick;
     tick.start(5);

@@ -3,6 +3,7 @@
 #include "../../support/TestEnvironment.h"
 #include "../../support/ui/UiTest.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
@@ -106,6 +107,72 @@ TEST(Rendering, OnlyWhatChangedIsDrawnAgain)
     red->removeFromSuperview();
     render();
     EXPECT_TRUE(near(pixelAt(30, 520), QColor(255, 255, 255)));
+}
+
+namespace {
+// Counts its draw() calls: which views a frame really paints.
+class CountingView : public View {
+public:
+    explicit CountingView(const Rect& r) : View(r) { setDrawsContent(true); }
+    void draw(Canvas& canvas, const Rect&) override
+    {
+        ++draws;
+        canvas.fillRect(bounds(), Color::rgb(0, 0, 255));
+    }
+    int draws = 0;
+};
+} // namespace
+
+TEST(Rendering, AFullFramePaintsOnlyWhatAClippingViewShows)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    // A strip 100 points high over a column of 40 cells: four of them lie inside it.
+    auto strip = View::create({0, 100, 375, 100});
+    strip->setClipsToBounds(true);
+    root->addSubview(strip);
+    std::vector<std::shared_ptr<CountingView>> cells;
+    for (int i = 0; i < 40; ++i) {
+        auto c = std::make_shared<CountingView>(Rect{10, 25.0 * i, 20, 20});
+        strip->addSubview(c);
+        cells.push_back(c);
+    }
+    Compositor::shared().renderFull();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(cells[i]->draws, i < 4 ? 1 : 0) << "cell " << i;
+    EXPECT_TRUE(near(pixelAt(20, 110), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(pixelAt(20, 210), QColor(255, 255, 255))) << "clipped below the strip";
+
+    // Scrolled: the cells now inside are painted, the others stay untouched.
+    strip->setBounds({0, 500, 375, 100});
+    Compositor::shared().renderFull();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(cells[i]->draws, i < 4 || (i >= 20 && i < 24) ? 1 : 0) << "cell " << i;
+    EXPECT_TRUE(near(pixelAt(20, 110), QColor(0, 0, 255)));
+}
+
+TEST(Rendering, AButtonBackgroundIsDrawnWithoutACache)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    auto button = Button::create({20, 40, 40, 20});
+    button->setBackgroundImage(Image::filled({40, 20}, QColor(255, 0, 0), 1));
+    root->addSubview(button);
+    Compositor::shared().renderFull();
+    EXPECT_EQ(Compositor::shared().lastDrawCount(), 0) << "no picture of its own drawing kept";
+    EXPECT_TRUE(button->subviews().empty()) << "no title label or image view made for a background";
+    EXPECT_TRUE(near(pixelAt(40, 50), QColor(255, 0, 0)));
+    // A title brings its label; the title shows over the background.
+    button->setTitle("座");
+    EXPECT_EQ(button->subviews().size(), 1u);
+    EXPECT_EQ(button->titleLabel()->text(), "座");
+    Compositor::shared().renderFull();
+    EXPECT_TRUE(near(pixelAt(22, 42), QColor(255, 0, 0)));
+    // Darkened while held down: that picture is made once and kept.
+    button->setHighlighted(true);
+    Compositor::shared().renderFull();
+    EXPECT_EQ(Compositor::shared().lastDrawCount(), 1);
+    EXPECT_TRUE(near(pixelAt(22, 42), QColor(165, 0, 0), 6));
 }
 
 TEST(Rendering, OpacityGroupsClippingAndShadows)

@@ -3,6 +3,7 @@
 #include "../../support/ui/UiTest.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Canvas.h"
@@ -191,6 +192,9 @@ TEST(Images, NamedLookupFindsVariantsAndLogsMissesOnce)
         EXPECT_EQ(img.size(), (Size{4, 4})) << name;
     }
     EXPECT_TRUE(lines.empty());
+    // Named pictures hold the same pixels as the file decoded directly.
+    const Image file = Image::fromFile(*Resources::pathFor("ui_test_dot@2x.png"), 2);
+    EXPECT_EQ(Image::named("ui_test_dot").qimage(), file.qimage());
     EXPECT_TRUE(Image::named("no_such_picture_here").isNull());
     EXPECT_TRUE(Image::named("no_such_picture_here.png").isNull());
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

@@ -119,6 +119,33 @@ TEST(UrlImages, ButtonBackgroundsPerStateWithTheirOwnPlaceholders)
     EXPECT_EQ(b->backgroundImageForState(ControlState::Highlighted).size(), (Size{10, 10}));
 }
 
+TEST(UrlImages, AButtonShowsAPictureAlreadyInMemoryAtOnce)
+{
+    Images net;
+    auto first = Button::create(Rect{0, 0, 60, 30});
+    first->setBackgroundImageWithURL("http://pics.test/red.png", ControlState::Normal, net.placeholder);
+    advance(1); // loaded once: now in memory
+    auto b = Button::create(Rect{0, 0, 60, 30});
+    b->setBackgroundImageWithURL("http://pics.test/red.png", ControlState::Normal, net.placeholder);
+    EXPECT_EQ(b->backgroundImageForState(ControlState::Normal).size(), (Size{10, 10})) << "no placeholder first";
+    // Not in memory: the placeholder until the answer.
+    b->setBackgroundImageWithURL("http://pics.test/blue.png", ControlState::Disabled, net.placeholder);
+    EXPECT_EQ(b->backgroundImageForState(ControlState::Disabled), net.placeholder);
+    advance(1);
+    EXPECT_EQ(b->backgroundImageForState(ControlState::Disabled).size(), (Size{20, 10}));
+    // A memory hit still answers a fetch on a later turn, once.
+    int answers = 0;
+    ImageFetcher::shared().fetch("http://pics.test/red.png", [&](const QImage& img, const std::string& data, const Error* e) {
+        ++answers;
+        EXPECT_FALSE(e);
+        EXPECT_EQ(img.width(), 10);
+        EXPECT_FALSE(data.empty());
+    });
+    EXPECT_EQ(answers, 0);
+    advance(0.1);
+    EXPECT_EQ(answers, 1);
+}
+
 TEST(ImageViews, FrameAnimationsPlayOnTheRunLoop)
 {
     auto w = showWindow();

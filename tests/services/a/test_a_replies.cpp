@@ -3,6 +3,7 @@
 // operations with handlings of their own, and transport errors.
 #include "../ServiceFixture.h"
 
+#include "net/ZQNetWorkRequest.h"
 #include "services/ServiceFeedback.h"
 #include "services/ServiceStills.h"
 #include "services/ServicesComment.h"

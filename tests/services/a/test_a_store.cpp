@@ -51,7 +51,7 @@ TEST_F(AStore, DraftsAndOutbox)
     // A draft of three pictures reads back as three rows in picture order, bytes intact.
     ASSERT_TRUE(sqlDatabase::insertPublishData(
         { row("5", "v1", "0", png, "a"), row("5", "v1", "0", std::nullopt, "b"), row("5", "v1", "0", png, "c") }, 5));
-    auto draft = sqlDatabase::selectPublishDraft(5);
+    auto draft = sqlDatabase::selectPublishDraft(5, "");
     EXPECT_EQ(titles(draft), (std::vector<std::string> { "v1/a/0", "v1/b/0", "v1/c/0" }));
     ASSERT_EQ(draft.size(), 3u);
     EXPECT_EQ(draft[0]->imageData.value_or(""), png);
@@ -60,23 +60,23 @@ TEST_F(AStore, DraftsAndOutbox)
 
     // Saved twice: only the second stays.
     ASSERT_TRUE(sqlDatabase::insertPublishData({ row("5", "v2", "0") }, 5));
-    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(5)), (std::vector<std::string> { "v2//0" }));
+    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(5, "")), (std::vector<std::string> { "v2//0" }));
 
     // Another film's draft is untouched by film 5's saves.
     ASSERT_TRUE(sqlDatabase::insertPublishData({ row("6", "other", "0") }, 6));
 
     // Saving to the outbox removes the film's draft and keeps the queued rows ...
     ASSERT_TRUE(sqlDatabase::insertPublishData({ row("5", "q1", "1", png, "x"), row("5", "q1", "1", png, "y") }, 5));
-    EXPECT_TRUE(sqlDatabase::selectPublishDraft(5).empty());
+    EXPECT_TRUE(sqlDatabase::selectPublishDraft(5, "").empty());
     // ... and a later draft save keeps them too.
     ASSERT_TRUE(sqlDatabase::insertPublishData({ row("5", "v3", "0") }, 5));
     EXPECT_EQ(titles(sqlDatabase::selectPublishQueue()), (std::vector<std::string> { "q1/x/1", "q1/y/1" }));
-    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(5)), (std::vector<std::string> { "v3//0" }));
+    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(5, "")), (std::vector<std::string> { "v3//0" }));
 
     // An empty save still removes the draft.
     ASSERT_TRUE(sqlDatabase::insertPublishData({}, 5));
-    EXPECT_TRUE(sqlDatabase::selectPublishDraft(5).empty());
-    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(6)), (std::vector<std::string> { "other//0" }));
+    EXPECT_TRUE(sqlDatabase::selectPublishDraft(5, "").empty());
+    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(6, "")), (std::vector<std::string> { "other//0" }));
 
     // The sender deletes the film's queued rows once the server took the article.
     ASSERT_TRUE(sqlDatabase::deletePublishData("5", "1"));
@@ -94,7 +94,7 @@ TEST_F(AStore, AFailedSaveLeavesTheOldDraft)
     }
     EXPECT_FALSE(sqlDatabase::insertPublishData(
         { row("5", "new", "0", std::nullopt, "ok"), row("5", "new", "0", std::nullopt, "boom") }, 5));
-    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(5)), (std::vector<std::string> { "old//0", "old/b/0" }));
+    EXPECT_EQ(titles(sqlDatabase::selectPublishDraft(5, "")), (std::vector<std::string> { "old//0", "old/b/0" }));
 }
 
 std::shared_ptr<NotifyListModel> notice(long long id, int status, int action, long long start, long long end,
@@ -305,7 +305,7 @@ TEST_F(AStore, WorkerSavesWhileTheMainThreadReads)
     int reads = 0;
     while (!done && reads < 5000) {
         // Each read sees one whole draft: the old one or the new one, never a mix or a gap.
-        auto draft = sqlDatabase::selectPublishDraft(5);
+        auto draft = sqlDatabase::selectPublishDraft(5, "");
         ASSERT_EQ(draft.size(), 3u);
         EXPECT_EQ(draft[0]->title, draft[1]->title);
         EXPECT_EQ(draft[1]->title, draft[2]->title);
@@ -313,7 +313,7 @@ TEST_F(AStore, WorkerSavesWhileTheMainThreadReads)
     }
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(saved.load(), 40);
-    auto last = sqlDatabase::selectPublishDraft(5);
+    auto last = sqlDatabase::selectPublishDraft(5, "");
     ASSERT_EQ(last.size(), 3u);
     EXPECT_EQ(last[0]->title.value_or(""), "v40");
 }

@@ -126,18 +126,22 @@ TEST_F(AUpload, PictureFormAndTheCredentialRule)
         const std::string* bytes;
         const char* fileName;
         bool authorization;
+        std::string policyKey = "policy", signatureKey = "signature";
     };
     const Case cases[] = {
         { "foreign store: no credential", "http://store.example:10080/up", &kPng, "file.png", false },
         { "content host: credential", ZQServer::contentUrl("/up"), &kJpg, "file.jpg", true },
+        // The two fields go in ascending order of their names, not in the grant's order.
+        { "policy named after the signature", "http://store.example:10080/up", &kPng, "file.png", false, "x-policy",
+          "signature" },
     };
     for (const auto& c : cases) {
         fake->clearRequests();
         upLoadImageModel item;
         item.upload_url = c.url;
-        item.policyKey = "policy";
+        item.policyKey = c.policyKey;
         item.policyValue = "PV";
-        item.signatureKey = "signature";
+        item.signatureKey = c.signatureKey;
         item.signatureValue = "SV";
         servicetest::Outcome<std::shared_ptr<UpLoadModel>> out;
         ServicesUpload::upLoadImage(item, *c.bytes, out.success(), out.failure());
@@ -145,10 +149,13 @@ TEST_F(AUpload, PictureFormAndTheCredentialRule)
         const HttpRequest& r = onlyRequest();
         EXPECT_EQ(r.url, c.url) << c.name;
         ASSERT_EQ(r.fields.size(), 2u) << c.name;
-        EXPECT_EQ(r.fields[0].name, "policy");
-        EXPECT_EQ(r.fields[0].value, "PV");
-        EXPECT_EQ(r.fields[1].name, "signature");
-        EXPECT_EQ(r.fields[1].value, "SV");
+        const bool policyFirst = c.policyKey < c.signatureKey;
+        const auto& policy = r.fields[policyFirst ? 0 : 1];
+        const auto& signature = r.fields[policyFirst ? 1 : 0];
+        EXPECT_EQ(policy.name, c.policyKey) << c.name;
+        EXPECT_EQ(policy.value, "PV");
+        EXPECT_EQ(signature.name, c.signatureKey) << c.name;
+        EXPECT_EQ(signature.value, "SV");
         ASSERT_EQ(r.files.size(), 1u) << c.name;
         EXPECT_EQ(r.files[0].name, "file");
         EXPECT_EQ(r.files[0].fileName, c.fileName) << c.name;

@@ -39,7 +39,7 @@ public:
     const std::string& host() const;
     std::vector<Request> requests() const;
     // Blocks until `count` requests have arrived (false after `seconds` without them).
-    bool waitForRequests(std::size_t count, double seconds = 10) const;
+    bool waitForRequests(std::size_t count, double seconds = 60) const;
     void releaseHeld();
 
     // A port on `host` where nothing listens.

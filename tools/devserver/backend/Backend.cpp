@@ -110,6 +110,7 @@ std::string faultName(Fault fault)
     case Fault::Timeout: return "timeout";
     case Fault::Malformed: return "malformed";
     case Fault::Slow: return "slow";
+    case Fault::Lost: return "lost";
     case Fault::None: break;
     }
     return "none";
@@ -122,6 +123,7 @@ Fault faultFromName(const std::string& name)
     if (name == "timeout") return Fault::Timeout;
     if (name == "malformed") return Fault::Malformed;
     if (name == "slow") return Fault::Slow;
+    if (name == "lost") return Fault::Lost;
     return Fault::None;
 }
 
@@ -606,6 +608,14 @@ Reply Backend::handle(const Request& request)
     case Fault::Drop:
     case Fault::Timeout:
         reply.fault = rule.fault;
+        break;
+    case Fault::Lost:
+        d.dispatch(request);
+        reply.status = 502;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = "<html><body><h1>502</h1></body></html>";
+        reply.fault = Fault::Lost;
+        reply.delay = rule.delay;
         break;
     case Fault::Slow:
     case Fault::None:

@@ -42,6 +42,7 @@ enum class Fault {
     Timeout,     // the client's time-out (-1001)
     Malformed,   // HTTP 200 with a body that is not JSON
     Slow,        // the normal answer, `delay` seconds late
+    Lost,        // the request is carried out, then its answer is lost: HTTP 502 `delay` seconds late
 };
 
 struct Reply {

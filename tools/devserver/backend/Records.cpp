@@ -1,5 +1,7 @@
 // The reply records built from the state: the shapes the app's records map.
 #include "Impl.h"
+#include "Lunar.h"
+#include <QDateTime>
 #include <cmath>
 
 namespace devserver {
@@ -549,7 +551,8 @@ Json Backend::Impl::topicModel(const Json& t, const User* viewer, bool full) con
     j["bandage_desc1"] = t.value("bandage_desc1", "");
     j["bandage_desc2"] = t.value("bandage_desc2", "");
     j["topic_url"] = "{web}web/topic/" + std::to_string(id) + ".html";
-    j["lunar_date"] = t.value("lunar_date", "");
+    const QDate date = QDateTime::fromMSecsSinceEpoch(day).date();
+    j["lunar_date"] = lunarDate(date.year(), date.month(), date.day());
     j["like_count"] = t.value("like_count", 0);
     j["is_like"] = userLikes(viewer, "topic", id) ? 1 : 0;
     j["version"] = 1;

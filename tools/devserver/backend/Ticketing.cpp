@@ -1,6 +1,8 @@
 // The road of a purchase: showtimes, seats, goods, cards and red packets, orders and their
 // payment; the card pack; member cards, growth, activities and notices.
 #include "Impl.h"
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace devserver {
@@ -203,6 +205,22 @@ Reply Backend::Impl::redPacketCombine(Ctx& c)
 }
 
 // Takes the held red packets named by `ids` for an order; an error text when one cannot be used.
+// What an order costs, for ticket and member-card orders alike: each part (tickets, goods, the
+// card item) less the red packets taken off it, never below nothing; one fen when red packets
+// cover the whole order, so that a payment still takes place (the app shows "实付 ¥0.01" and the
+// minimum-pay tip then). An order that costs nothing without red packets needs no payment.
+struct PricedPart {
+    int price = 0;
+    int deduction = 0; // the red packets' worth for this part
+};
+static int amountToPay(std::initializer_list<PricedPart> parts, bool redPacketsUsed)
+{
+    int total = 0;
+    for (const auto& part : parts)
+        total += std::max(0, part.price - part.deduction);
+    return total == 0 && redPacketsUsed ? 1 : total;
+}
+
 static std::string holdRedPackets(User& u, const std::vector<std::int64_t>& ids, const std::string& orderId,
                                   const std::map<int, Json>& types, std::set<int> allowedKinds, std::int64_t now,
                                   std::map<int, int>& worthByKind)
@@ -353,18 +371,12 @@ Reply Backend::Impl::orderCreate(Ctx& c)
         }
     }
 
-    // Red packets: each part's deduction capped at its subtotal; one fen when they cover the
-    // whole order, so that a payment still takes place.
     std::map<int, int> worth;
     std::string rpError = holdRedPackets(u, numList(c.b, "redPacketIds"), o.id, rpTypes, { 0, 4 }, now(), worth);
     if (!rpError.empty())
         return tFail(c, -45, rpError);
     o.redPackets = numList(c.b, "redPacketIds");
-    int tickets = std::max(0, o.ticketTotal - worth[0]);
-    int goodsPart = std::max(0, goodsTotal - worth[4]);
-    o.totalPrice = tickets + goodsPart;
-    if (o.totalPrice == 0 && !o.redPackets.empty())
-        o.totalPrice = 1;
+    o.totalPrice = amountToPay({ { o.ticketTotal, worth[0] }, { goodsTotal, worth[4] } }, !o.redPackets.empty());
     o.notDiscountTotalPrice = notDiscount;
     o.discountPrice = std::max(0, notDiscount - o.totalPrice);
     // A check on the app's pricing: an order it priced differently is refused.
@@ -547,7 +559,7 @@ Reply Backend::Impl::orderCreateCard(Ctx& c)
     if (!rpError.empty())
         return tFail(c, -45, rpError);
     o.redPackets = numList(c.b, "redPacketIds");
-    o.totalPrice = std::max(0, price - worth[3]);
+    o.totalPrice = amountToPay({ { price, worth[3] } }, !o.redPackets.empty());
     o.notDiscountTotalPrice = it.value("price", 0);
     o.discountPrice = o.notDiscountTotalPrice - o.totalPrice;
     applyPaymentSwitches(o);

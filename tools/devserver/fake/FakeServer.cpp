@@ -58,6 +58,7 @@ FakeReply toFakeReply(const Reply& reply, const HttpRequest& request)
         f.delay = request.timeout;
         break;
     case Fault::Slow:
+    case Fault::Lost:
         f.delay = reply.delay;
         break;
     default:
