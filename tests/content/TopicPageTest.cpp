@@ -50,6 +50,7 @@ struct TopicPage : ::testing::Test {
     {
         host = std::make_shared<ViewController>();
         nav = NavigationController::create(host);
+        nav->setNavigationBarHidden(true); // as the app's root stack
         window = zqtest::showWindow(nav);
         page = NewestRecommendViewController::create(Rect { 0, 0, 375, 667 }, id);
         host->view()->addSubview(page);
@@ -454,18 +455,19 @@ TEST_F(TopicPage, APastTopicsSharePanelHidesTheBackButtonAndItsCloseButtonCloses
 
     struct Share {
         const char* name;
+        double offset; // the first row's share sits under the back button until scrolled up a little
         std::function<std::shared_ptr<View>()> button;
     };
     const Share shares[] = {
-        { "an article row's share", [&] {
+        { "an article row's share", 120, [&] {
              auto row = std::dynamic_pointer_cast<RecommendCell>(view->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
              return row ? std::shared_ptr<View>(row->buttonShare) : nullptr;
          } },
-        { "the topic's picture share", [&] { return std::shared_ptr<View>(view->shareButton()); } },
+        { "the topic's picture share", 0, [&] { return std::shared_ptr<View>(view->shareButton()); } },
     };
     for (const auto& share : shares) {
         SCOPED_TRACE(share.name);
-        view->tableView()->setContentOffset(Point { 0, 0 });
+        view->tableView()->setContentOffset(Point { 0, share.offset });
         zqtest::layout();
         ASSERT_TRUE(zqtest::tap(share.button()));
         app.runUntilIdle();

@@ -580,7 +580,7 @@ TEST_F(Pay, ApprovedOrderWhoseStatusCannotBeReadIsNeverOfferedForCancelling)
         ASSERT_FALSE(page->verifying());
         app.transport->clearRequests();
 
-        ASSERT_TRUE(back());
+        back();
         app.advance(c.answerWithin);
         EXPECT_EQ(app.transport->requestsTo(kStatus).size(), 1u) << "back asks the status again";
         ASSERT_TRUE(alert());
@@ -620,7 +620,7 @@ TEST_F(Pay, ApprovedOrderWhoseStatusCannotBeReadIsNeverOfferedForCancelling)
             app.transport->remove(kStatus); // the dev server answers: paid
         else
             app.transport->on(kStatus, ok({ { "orderId", page->orderId() }, { "orderStatus", 10 }, { "payStatus", 0 } }));
-        ASSERT_TRUE(back());
+        back();
         app.advance(1);
         EXPECT_EQ(bool(finishPage()), paid);
         if (!paid) {

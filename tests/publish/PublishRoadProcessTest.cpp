@@ -59,12 +59,20 @@ protected:
         waitFor("购票  ");
         settle();
         must({ { "tap", { 187, 300 } } });
+        // The film page, or the cinema's notice (a web page) over it first.
+        for (QDeadlineTimer deadline(kScreenMs); !deadline.hasExpired();) {
+            const Json seen = texts();
+            if (contains(seen, "想看") || contains(seen, "开通金卡享8折"))
+                break;
+            ask({ { "wait", kRetrySeconds } });
+        }
+        settle();
+        if (contains(texts(), "开通金卡享8折")) {
+            must({ { "tap", { 36.5, 630.5 } } });
+            ASSERT_TRUE(waitGone("开通金卡享8折"));
+        }
         waitFor("想看");
         settle();
-        if (contains(texts(), "开通金卡享8折")) { // the film page's notice, a web page over it
-            must({ { "tap", { 36.5, 630.5 } } });
-            settle();
-        }
         must({ { "tap", { 338, 630 } } });
         waitFor("预览");
         settle();

@@ -39,8 +39,10 @@ TEST_F(SeatRoad, FromTheShowtimesToTheConcessionPageAndBack)
     EXPECT_FALSE(price.empty());
     seen = texts();
     size_t strip = 0;
-    for (const auto& t : seen)
-        strip += t.get<std::string>().find("排") != std::string::npos;
+    for (const auto& t : seen) { // "3排17座": a notice's text may mention a "排期"
+        const std::string text = t.get<std::string>();
+        strip += text.find("排") != std::string::npos && text.size() > 3 && text.compare(text.size() - 3, 3, "座") == 0;
+    }
     EXPECT_EQ(strip, 2u) << seen;
 
     // The concession page, one item added.

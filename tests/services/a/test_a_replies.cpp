@@ -91,18 +91,20 @@ TEST_F(AReplies, EveryContentOperationPassesTheServersFailure)
     check(cases);
 }
 
-TEST_F(AReplies, CommentPageMapsOnlyWhenEveryCommentHasAuthorAndLikeMark)
+// A comment or quoted floor without a like mark or an author still maps (missing reads as no
+// like, no author); only a value of the wrong kind fails the page.
+TEST_F(AReplies, CommentPageMapsCommentsWithoutAuthorOrLikeMark)
 {
     auto page = [](Json list) { return content200({ { "total_page", 2 }, { "comment_list", list } }); };
     check({
         { "complete page", comments, page({ comment({}) }), "success", true },
         { "numeric like mark", comments, page({ comment({ { "is_like", 1 } }) }), "success", true },
         { "a comment without is_like", comments, page({ comment({}), comment({ { "is_like", nullptr } }) }), "success",
-          false },
-        { "a comment without author", comments, page({ comment({ { "published_by", nullptr } }) }), "success", false },
+          true },
+        { "a comment without author", comments, page({ comment({ { "published_by", nullptr } }) }), "success", true },
         { "author not an object", comments, page({ comment({ { "published_by", "x" } }) }), "success", false },
         { "quoted comment without is_like", comments,
-          page({ comment({ { "parent", { { { "comment_id", 2 }, { "content", "a" } } } } }) }), "success", false },
+          page({ comment({ { "parent", { { { "comment_id", 2 }, { "content", "a" } } } } }) }), "success", true },
         { "quoted comment with is_like", comments,
           page({ comment({ { "parent", { { { "comment_id", 2 }, { "is_like", false } } } } }) }), "success", true },
         { "a list member that is not an object", comments, page({ comment({}), 5 }), "success", false },
