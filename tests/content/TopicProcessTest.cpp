@@ -61,6 +61,7 @@ TEST_F(TopicRoad, TheOverlayItsEndTheCalendarAndAPastIssue)
     seen = texts();
     EXPECT_TRUE(contains(seen, "晨钟")) << seen;
     EXPECT_TRUE(contains(seen, "暮鼓")) << seen;
+    settle(); // the calendar slides in: a tap before it holds still lands beside the day
 
     // A past issue opens above; its back button returns to the calendar.
     must({ { "tap", { 64, 197 } } });
