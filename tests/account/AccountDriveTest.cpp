@@ -22,7 +22,9 @@ TEST_F(AccountDrive, GuestLooksAtRegistrationThenSignsInAsTheDemoUser)
     waitFor("找回密码");
     must({ { "tap", "注册" } });
     waitFor("注册后意味着你同意《使用协议》");
-    settle(); // the loading box over the form fades
+    // The loading box covers the form until the background configuration has answered.
+    ASSERT_TRUE(waitGone("加载中..."));
+    settle(); // and fades
     must({ { "tap", "输入手机号码" } });
     must({ { "type", "13712345678" } });
     must({ { "tap", "获取验证码" } });
