@@ -4,6 +4,7 @@
 #include "Button.h"
 #include "Canvas.h"
 #include "ImageView.h"
+#include "PixelBuffer.h"
 #include "Screen.h"
 #include "View.h"
 #include "VisualEffectView.h"
@@ -266,7 +267,7 @@ void Compositor::paintView(const View& v, QPainter& p, const Transform& m, doubl
         extent &= QRect(0, 0, dev->width(), dev->height());
     if (extent.isEmpty())
         return;
-    QImage layer(extent.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = PixelBuffer::image(extent.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -363,7 +364,7 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
                 if (area.width() <= 0 || area.height() <= 0) {
                     self._contentCache = QImage();
                 } else {
-                    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+                    QImage img = PixelBuffer::image({w, h}, QImage::Format_ARGB32_Premultiplied);
                     img.fill(Qt::transparent);
                     {
                         QPainter cp(&img);
@@ -498,7 +499,7 @@ const QImage& Compositor::render()
     QSize px(int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)));
     bool full = false;
     if (_screen.size() != px || _screen.isNull()) {
-        _screen = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        _screen = PixelBuffer::image(px, QImage::Format_ARGB32_Premultiplied);
         full = true;
     }
     auto windows = app.visibleWindowsByLevel();

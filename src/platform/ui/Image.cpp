@@ -1,4 +1,5 @@
 #include "Image.h"
+#include "PixelBuffer.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -89,7 +90,7 @@ QImage renderSvg(const QString& path, double scale)
     QSize px = svgPixelSize(svg, scale);
     if (px.isEmpty())
         return {};
-    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    QImage img = PixelBuffer::image(px, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

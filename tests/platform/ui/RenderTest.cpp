@@ -8,8 +8,10 @@
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PixelBuffer.h"
 #include "platform/ui/VisualEffectView.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace zqtest;
@@ -250,6 +252,38 @@ TEST(Rendering, APictureShownPixelForPixelIsItsOwnKeptDrawing)
                       x < 20 ? 0 : 3)
                 << x << "," << y;
         }
+}
+
+TEST(Rendering, LargePictureBuffersStartOnAHugePageAndBehaveAsAnyPicture)
+{
+    struct Case {
+        QSize size;
+        QImage::Format format;
+        bool ownMapping;
+    };
+    const Case cases[] = {
+        { { 750, 1334 }, QImage::Format_ARGB32_Premultiplied, true }, // the screen
+        { { 1125, 2001 }, QImage::Format_RGB32, true },
+        { { 200, 100 }, QImage::Format_ARGB32_Premultiplied, false }, // small: QImage's own
+        { { 750, 750 }, QImage::Format_ARGB32_Premultiplied, false }, // 2.1 MB would take 4
+        { { 750, 1334 }, QImage::Format_RGB16, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
+        QImage img = PixelBuffer::image(c.size, c.format);
+        ASSERT_EQ(img.size(), c.size);
+        ASSERT_EQ(img.format(), c.format);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(img.constBits()) % (2u << 20) == 0, c.ownMapping);
+        img.fill(Qt::red);
+        QImage copy = img;
+        {
+            QPainter p(&img); // drawing into a shared picture leaves the copy alone
+            p.fillRect(0, 0, 10, 10, Qt::blue);
+        }
+        EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::blue));
+        EXPECT_EQ(copy.pixelColor(5, 5), QColor(Qt::red));
+        EXPECT_EQ(img.pixelColor(c.size.width() - 1, c.size.height() - 1), QColor(Qt::red));
+    }
 }
 
 TEST(Rendering, AButtonBackgroundIsDrawnWithoutACache)
