@@ -267,7 +267,7 @@ void Compositor::paintView(const View& v, QPainter& p, const Transform& m, doubl
         extent &= QRect(0, 0, dev->width(), dev->height());
     if (extent.isEmpty())
         return;
-    QImage layer = PixelBuffer::image(extent.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(extent.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -364,7 +364,7 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
                 if (area.width() <= 0 || area.height() <= 0) {
                     self._contentCache = QImage();
                 } else {
-                    QImage img = PixelBuffer::image({w, h}, QImage::Format_ARGB32_Premultiplied);
+                    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
                     img.fill(Qt::transparent);
                     {
                         QPainter cp(&img);
