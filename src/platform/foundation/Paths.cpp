@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #ifndef ZENTIQ_DEFAULT_RESOURCES_DIR
 #define ZENTIQ_DEFAULT_RESOURCES_DIR ""
@@ -76,6 +78,25 @@ void setDataHomeForTesting(const std::string& path)
 
 namespace Resources {
 
+namespace {
+
+// The files of one resources folder. The resources do not change while the app runs, so each
+// folder is listed once: looking up a picture's name tries up to ten file names in four
+// folders, and asking the file system for each cost the start a few hundred lookups.
+const std::unordered_set<std::string>& filesIn(const std::string& dir)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::unordered_set<std::string>> listed;
+    std::lock_guard g(lock);
+    auto [it, fresh] = listed.try_emplace(dir);
+    if (fresh)
+        for (const auto& f : QDir(QString::fromStdString(dir)).entryList(QDir::Files | QDir::Hidden))
+            it->second.insert(f.toStdString());
+    return it->second;
+}
+
+} // namespace
+
 std::optional<std::string> pathFor(const std::string& name, const std::string& type)
 {
     // Names never leave the resources folder.
@@ -85,10 +106,10 @@ std::optional<std::string> pathFor(const std::string& name, const std::string& t
         return std::nullopt;
     std::string file = type.empty() ? name : name + "." + type;
     auto root = Paths::resourcesDir();
+    const bool nested = file.find('/') != std::string::npos;
     for (const char* sub : { "", "/images", "/scripts", "/sounds" }) {
         auto candidate = root + sub + "/" + file;
-        QFileInfo info(QString::fromStdString(candidate));
-        if (info.isFile())
+        if (nested ? QFileInfo(QString::fromStdString(candidate)).isFile() : filesIn(root + sub).count(file) != 0)
             return candidate;
     }
     return std::nullopt;

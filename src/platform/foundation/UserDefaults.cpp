@@ -192,8 +192,12 @@ void UserDefaults::setObject(const std::string& key, Json value)
 {
     {
         std::lock_guard g(_lock);
+        auto it = _values.find(key);
+        // The same value again (the start saves several it read): nothing to write.
+        if (value.is_null() ? it == _values.end() : it != _values.end() && *it == value)
+            return;
         if (value.is_null())
-            _values.erase(key);
+            _values.erase(it);
         else
             _values[key] = std::move(value);
         _dirty = true;
@@ -220,6 +224,9 @@ bool UserDefaults::synchronize()
     std::string bytes;
     {
         std::lock_guard g(_lock);
+        // The file already holds every change: writing it again (two disk flushes) adds nothing.
+        if (!_dirty)
+            return true;
         bytes = _values.dump(2, ' ', false, Json::error_handler_t::replace);
         _dirty = false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The persistent key-value store (settings.json in the data folder, owner-only).
 // Changes are written soon after they are made (coalesced on the run loop) and at exit;
-// synchronize() writes at once. Writes are atomic (temp file, fsync, rename).
+// synchronize() writes what the file does not hold yet at once; setting a value a key already
+// holds changes nothing. Writes are atomic (temp file, fsync, rename).
 #include "Json.h"
 #include <cstdint>
 #include <mutex>

@@ -25,6 +25,21 @@ std::string fileNameFor(const std::string& url)
     return QCryptographicHash::hash(QByteArray::fromStdString(url), QCryptographicHash::Md5).toHex().toStdString();
 }
 
+// A picture stored with alpha whose every pixel is opaque is kept without it (the same bytes,
+// read as a format without alpha): the compositor then knows it hides what lies beneath it.
+void dropUnusedAlpha(QImage& img)
+{
+    if (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return;
+    }
+    img.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
 QImage decode(const std::string& bytes)
 {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -32,7 +47,9 @@ QImage decode(const std::string& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    QImage img = reader.read();
+    dropUnusedAlpha(img);
+    return img;
 }
 
 std::optional<std::string> readFile(const std::string& path)

@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Button.h"
 #include "Canvas.h"
+#include "ImageView.h"
+#include "PixelBuffer.h"
 #include "Screen.h"
 #include "View.h"
 #include "VisualEffectView.h"
@@ -49,6 +51,64 @@ std::optional<QRect> alignedDeviceRect(const Transform& m, const Rect& r)
 // Set while a tree is painted without the views' drawing caches (main thread only).
 bool gDrawDirect = false;
 
+// Set while a frame is painted over a view whose opaque pixels hide everything painted before
+// it (a pushed full-screen page over the home): the views from its window down to it, and the
+// index of the next one painting reaches. Cleared when painting reaches the view itself.
+const std::vector<const View*>* gCover = nullptr;
+std::size_t gCoverNext = 0;
+
+} // namespace
+
+Compositor& Compositor::shared()
+{
+    static Compositor c;
+    return c;
+}
+
+// Whether the view's own drawing (its background and content, not its subviews) leaves every
+// pixel of `device`, the device rectangle of its bounds, opaque.
+bool Compositor::paintsOpaque(const View& v, const QRect& device)
+{
+    if (v._cornerRadius > 0 || device.isEmpty())
+        return false;
+    Color bg = v.presentationBackgroundColor();
+    if (!bg.isClear() && !bg.isPattern() && bg.alpha() >= 1)
+        return true;
+    auto* iv = dynamic_cast<const ImageView*>(&v);
+    if (!iv || !v._drawsContent)
+        return false;
+    Image img = iv->currentImage();
+    if (img.isNull() || (img.isResizable() && !img.capInsets().isZero()))
+        return false;
+    // Content modes that stretch or crop the picture over the whole bounds.
+    ContentMode mode = v.contentMode();
+    if (mode != ContentMode::ScaleToFill && mode != ContentMode::Redraw && mode != ContentMode::ScaleAspectFill)
+        return false;
+    return !img.qimage().hasAlphaChannel();
+}
+
+// Looks for the frontmost view, at `v` or in its subtree, that paints `target` opaquely;
+// `path` ends with it when found. `clip` is what the views above let show, in device pixels.
+bool Compositor::findCover(const View& v, const Transform& m, const QRect& clip, const QRect& target,
+               std::vector<const View*>& path)
+{
+    if (v._hidden || v.presentationAlpha() < 0.999)
+        return false; // see-through: a group blends it over what lies beneath
+    path.push_back(&v);
+    auto aligned = alignedDeviceRect(m, v.presentationBounds());
+    QRect inner = clip;
+    if (v._clipsToBounds)
+        inner = aligned && v._cornerRadius <= 0 ? clip & *aligned : QRect();
+    if (inner.contains(target))
+        for (auto it = v._subviews.rbegin(); it != v._subviews.rend(); ++it)
+            if (findCover(**it, (*it)->presentationToSuperview().concat(m), inner, target, path))
+                return true;
+    if (aligned && (*aligned & clip).contains(target) && paintsOpaque(v, *aligned))
+        return true;
+    path.pop_back();
+    return false;
+}
+
 // Whether a view's drawing is kept between frames. A button draws its background picture
 // alone (its title and image are subviews): drawn straight onto the frame it costs one scaled
 // draw, where a kept copy costs an extra picture and a second resampling. Only the darkened
@@ -57,6 +117,25 @@ bool keepsDrawing(const View& v)
 {
     auto* button = dynamic_cast<const Button*>(&v);
     return !button || (button->isHighlighted() && button->adjustsImageWhenHighlighted());
+}
+
+// The picture of an image view that falls one picture pixel on one device pixel, and where:
+// the picture is then its own kept drawing, copied straight onto the frame (a kept copy would
+// cost a second full-size picture for the same pixels).
+std::optional<std::pair<QPoint, QImage>> pictureBlit(const View& v, const Rect& area, const Transform& m)
+{
+    auto* iv = dynamic_cast<const ImageView*>(&v);
+    if (!iv || (v.contentMode() != ContentMode::ScaleToFill && v.contentMode() != ContentMode::Redraw) ||
+        (v.clipsToBounds() && v.cornerRadius() > 0) || area != v.bounds())
+        return std::nullopt;
+    Image img = iv->currentImage();
+    if (img.isNull() || img.orientation() != ImageOrientation::Up || (img.isResizable() && !img.capInsets().isZero()))
+        return std::nullopt;
+    auto d = alignedDeviceRect(m, area);
+    Size px = img.pixelSize();
+    if (!d || d->width() != int(px.width) || d->height() != int(px.height))
+        return std::nullopt;
+    return std::pair{d->topLeft(), img.qimage()};
 }
 
 double cacheScaleFor(const Transform& m)
@@ -91,14 +170,6 @@ ShadowCache& shadowCache()
 {
     static ShadowCache cache;
     return cache;
-}
-
-} // namespace
-
-Compositor& Compositor::shared()
-{
-    static Compositor c;
-    return c;
 }
 
 void Compositor::reset()
@@ -220,8 +291,14 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
     if (v._clipsToBounds && !ownVisible)
         return;
     Compositor::shared()._countPaint();
+    // Above the cover's ancestors only the path down to it and what follows it are painted.
+    bool coverAncestor = gCover && (*gCover)[gCoverNext] == &v;
+    if (coverAncestor && gCoverNext + 1 == gCover->size()) {
+        gCover = nullptr; // the cover itself: it and all after it paint as usual
+        coverAncestor = false;
+    }
 
-    if (ownVisible) {
+    if (ownVisible && !coverAncestor) {
         if (v._shadowOpacity > 0 && v._shadowColor.alpha() > 0)
             paintShadow(v, p, m, opacity);
         p.setTransform(m.toQt());
@@ -260,7 +337,14 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
                 p.fillRect(b.toQt(), bg.toQt());
             }
         }
-        if (v._drawsContent && (gDrawDirect || !keepsDrawing(v))) {
+        auto blit = v._drawsContent && !gDrawDirect ? pictureBlit(v, v.contentDrawingRect(), m) : std::nullopt;
+        if (blit) {
+            p.resetTransform();
+            p.drawImage(blit->first, blit->second);
+            p.setTransform(m.toQt());
+            if (!v._contentCache.isNull())
+                const_cast<View&>(v)._contentCache = QImage();
+        } else if (v._drawsContent && (gDrawDirect || !keepsDrawing(v))) {
             p.save();
             if (v._clipsToBounds)
                 p.setClipRect(b.toQt(), Qt::IntersectClip);
@@ -336,8 +420,14 @@ void Compositor::paintContents(const View& v, QPainter& p, const Transform& m, d
             narrowed = clip ? *clip & deviceRect(m, b) : QRegion(deviceRect(m, b));
             inner = &narrowed;
         }
-        for (const auto& s : v._subviews)
+        for (const auto& s : v._subviews) {
+            if (coverAncestor && gCover) {
+                if (s.get() != (*gCover)[gCoverNext + 1])
+                    continue; // beneath the cover
+                ++gCoverNext;
+            }
             paintView(*s, p, s->presentationToSuperview().concat(m), opacity, inner);
+        }
         if (clipped)
             p.restore();
     }
@@ -359,6 +449,8 @@ void Compositor::paintTree(const View& view, QPainter& painter, const Transform&
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const bool wasDirect = gDrawDirect;
     gDrawDirect = !useCaches;
+    auto* wasCover = gCover;
+    gCover = nullptr;
     if (deviceClip.isEmpty()) {
         paintView(view, painter, toDevice, 1.0, nullptr);
     } else {
@@ -366,6 +458,7 @@ void Compositor::paintTree(const View& view, QPainter& painter, const Transform&
         paintView(view, painter, toDevice, 1.0, &r);
     }
     gDrawDirect = wasDirect;
+    gCover = wasCover;
 }
 
 void Compositor::paintStatusBar(QPainter& p, double scale)
@@ -406,7 +499,7 @@ const QImage& Compositor::render()
     QSize px(int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)));
     bool full = false;
     if (_screen.size() != px || _screen.isNull()) {
-        _screen = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        _screen = PixelBuffer::image(px, QImage::Format_ARGB32_Premultiplied);
         full = true;
     }
     auto windows = app.visibleWindowsByLevel();
@@ -469,6 +562,17 @@ const QImage& Compositor::render()
             region += d;
     }
 
+    // The frontmost view that paints the whole region opaquely hides all drawn before it: the
+    // views beneath a full-screen page are neither drawn nor given drawing caches.
+    std::vector<const View*> cover;
+    std::size_t firstWindow = 0;
+    for (std::size_t i = windows.size(); i-- > 0;)
+        if (findCover(*windows[i], windows[i]->presentationToSuperview().concat(toDevice), _screen.rect(),
+                      region.boundingRect(), cover)) {
+            firstWindow = i;
+            break;
+        }
+
     QPainter p(&_screen);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -476,10 +580,14 @@ const QImage& Compositor::render()
     // A full frame needs no clipping (clipping slows every fill down).
     if (!full)
         p.setClipRegion(region);
-    p.fillRect(_screen.rect(), Qt::black);
+    if (cover.empty())
+        p.fillRect(_screen.rect(), Qt::black);
+    gCover = cover.empty() ? nullptr : &cover;
+    gCoverNext = 0;
     // The region also limits a full frame's work to what lies on the screen.
-    for (auto& w : windows)
-        paintView(*w, p, w->presentationToSuperview().concat(toDevice), 1.0, &region);
+    for (std::size_t i = firstWindow; i < windows.size(); ++i)
+        paintView(*windows[i], p, windows[i]->presentationToSuperview().concat(toDevice), 1.0, &region);
+    gCover = nullptr;
     if (!barHidden) {
         if (!full)
             p.setClipRegion(region);

@@ -48,6 +48,9 @@ private:
     static void paintView(const View& v, QPainter& p, const Transform& m, double opacity, const QRegion* clip);
     static void paintContents(const View& v, QPainter& p, const Transform& m, double opacity, const QRegion* clip);
     static void paintShadow(const View& v, QPainter& p, const Transform& m, double opacity);
+    static bool paintsOpaque(const View& v, const QRect& device);
+    static bool findCover(const View& v, const Transform& m, const QRect& clip, const QRect& target,
+                          std::vector<const View*>& path);
     void paintStatusBar(QPainter& p, double scale);
 
     QImage _screen;

@@ -1,4 +1,5 @@
 #include "Image.h"
+#include "PixelBuffer.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -16,14 +17,16 @@
 
 namespace {
 QImage decode(const QByteArray& bytes);
+QImage renderSvg(const QString& path, double scale);
 } // namespace
 
 struct Image::Data {
-    // A named picture file is decoded when its pixels are first wanted (drawn, scaled,
-    // blurred), not when it is named: screens name many pictures their first frame never shows
-    // (the later frames of an animation, a hidden tip).
+    // A named picture file is decoded (a drawing rendered) when its pixels are first wanted
+    // (drawn, scaled, blurred), not when it is named: screens name many pictures their first
+    // frame never shows (the later frames of an animation, a hidden tip, a closed share sheet).
     QString path;
     QSize fileSize;
+    bool drawing = false; // an SVG file, rendered at 2x
     mutable std::once_flag decoded;
     mutable QImage pixels;
     std::vector<Image> frames;
@@ -32,6 +35,10 @@ struct Image::Data {
     {
         if (!path.isEmpty())
             std::call_once(decoded, [this] {
+                if (drawing) {
+                    pixels = renderSvg(path, 2.0);
+                    return;
+                }
                 QFile f(path);
                 if (f.open(QIODevice::ReadOnly))
                     pixels = decode(f.readAll());
@@ -66,16 +73,24 @@ QImage decode(const QByteArray& bytes)
     return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
-QImage renderSvg(const QString& path, double scale)
+// The pixel size of an SVG drawing rendered at `scale`; empty when the file is not a drawing.
+QSize svgPixelSize(const QSvgRenderer& svg, double scale)
 {
-    QSvgRenderer svg(path);
     if (!svg.isValid())
         return {};
     QSizeF size = svg.defaultSize();
     if (size.isEmpty())
         size = svg.viewBoxF().size();
-    QImage img(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale))),
-               QImage::Format_ARGB32_Premultiplied);
+    return {std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale)))};
+}
+
+QImage renderSvg(const QString& path, double scale)
+{
+    QSvgRenderer svg(path);
+    QSize px = svgPixelSize(svg, scale);
+    if (px.isEmpty())
+        return {};
+    QImage img = PixelBuffer::image(px, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -87,6 +102,7 @@ struct DeferredFile {
     QString path;
     QSize size;
     double scale = 1;
+    bool drawing = false;
 };
 
 Image loadNamed(const std::string& name, DeferredFile* deferred)
@@ -121,6 +137,17 @@ Image loadNamed(const std::string& name, DeferredFile* deferred)
         if (!path)
             continue;
         QString qpath = QString::fromStdString(*path);
+        if (endsWith(file, ".svg") && deferred) {
+            // Only parsed now, for its size; rendered on first use.
+            QSize px = svgPixelSize(QSvgRenderer(qpath), 2.0);
+            if (px.isEmpty())
+                continue;
+            deferred->path = qpath;
+            deferred->size = px;
+            deferred->scale = 2.0;
+            deferred->drawing = true;
+            return {};
+        }
         if (endsWith(file, ".svg")) {
             QImage img = renderSvg(qpath, 2.0);
             if (!img.isNull())
@@ -191,6 +218,7 @@ Image Image::named(const std::string& name)
         auto d = std::make_shared<Data>();
         d->path = deferred.path;
         d->fileSize = deferred.size;
+        d->drawing = deferred.drawing;
         img._data = d;
         img._scale = deferred.scale;
     }

@@ -94,6 +94,31 @@ TEST(UserDefaults, ChangesInOneTurnAreWrittenOnceSoonAfterAndOwnerOnly)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(UserDefaults, WhatTheFileAlreadyHoldsIsNotWrittenAgain)
+{
+    auto& d = UserDefaults::standard();
+    auto path = QString::fromStdString(Paths::settingsFile());
+    d.setString("cinema", "101");
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(QFile::remove(path)); // any later write would bring it back
+
+    d.setString("cinema", "101");
+    d.removeObject("never-set");
+    EXPECT_EQ(RunLoop::main().pendingCount(), 0u) << "the same value, or removing what is not there, changes nothing";
+    EXPECT_TRUE(d.synchronize());
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A change saved at once is not written a second time by the write it had queued.
+    d.setString("cinema", "102");
+    EXPECT_TRUE(d.synchronize());
+    EXPECT_EQ((*json::parse(readFile(path.toStdString())))["cinema"], "102");
+    ASSERT_TRUE(QFile::remove(path));
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(d.hasUnsavedChanges());
+}
+
 TEST(UserDefaults, SynchronizeWritesAtOnceAndAPendingWriteStillHappensAfterTheLoopIsReset)
 {
     auto& d = UserDefaults::standard();

@@ -241,3 +241,39 @@ TEST_F(Images, CachesStayWithinTheirCaps)
     EXPECT_EQ(fake->requests().size(), before + 1) << "evicted from both caches, so fetched again";
     EXPECT_EQ(again->image.size(), QSize(4, 3));
 }
+
+TEST_F(Images, APictureWithOnlyOpaquePixelsArrivesWithoutAlpha)
+{
+    // Stored with an alpha channel: opaque throughout, or with one see-through pixel.
+    QImage shown(6, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            shown.setPixel(x, y, qRgba(40 * x, 60 * y, 200, 255));
+    QImage holed = shown.copy();
+    holed.setPixel(5, 3, qRgba(10, 20, 30, 128));
+    auto png = [](const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    };
+    fake->on("/opaque.png", [&](const HttpRequest&) { return imageReply(png(shown)); });
+    fake->on("/holed.png", [&](const HttpRequest&) { return imageReply(png(holed)); });
+    auto opaque = std::make_shared<Got>(), withHole = std::make_shared<Got>();
+    fetcher.fetch("http://img.test/opaque.png", into(opaque));
+    fetcher.fetch("http://img.test/holed.png", into(withHole));
+    RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(opaque->image.isNull());
+    EXPECT_FALSE(opaque->image.hasAlphaChannel());
+    EXPECT_EQ(opaque->image.convertToFormat(QImage::Format_ARGB32), shown) << "the same pixels";
+    ASSERT_FALSE(withHole->image.isNull());
+    EXPECT_TRUE(withHole->image.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(withHole->image.pixel(5, 3)), 128);
+
+    fetcher.clearMemoryCache(); // read back from the disk cache: the same
+    auto fromDisk = std::make_shared<Got>();
+    fetcher.fetch("http://img.test/opaque.png", into(fromDisk));
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(fromDisk->image.hasAlphaChannel());
+}

@@ -6,9 +6,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PixelBuffer.h"
 #include "platform/ui/VisualEffectView.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace zqtest;
@@ -149,6 +152,138 @@ TEST(Rendering, AFullFramePaintsOnlyWhatAClippingViewShows)
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(cells[i]->draws, i < 4 || (i >= 20 && i < 24) ? 1 : 0) << "cell " << i;
     EXPECT_TRUE(near(pixelAt(20, 110), QColor(0, 0, 255)));
+}
+
+TEST(Rendering, WhatAnOpaquePageCoversIsNotDrawn)
+{
+    QImage solid(750, 1334, QImage::Format_RGB32);
+    solid.fill(QColor(0, 128, 0));
+    QImage seeThrough(750, 1334, QImage::Format_ARGB32_Premultiplied);
+    seeThrough.fill(QColor(0, 128, 0, 128));
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<View>()> page;
+        bool covers;
+    };
+    const Rect screen{0, 0, 375, 667};
+    auto colored = [](Rect r, Color c) {
+        return [r, c] {
+            auto v = View::create(r);
+            v->setBackgroundColor(c);
+            return v;
+        };
+    };
+    auto picture = [screen](const QImage& px, ContentMode mode) {
+        return [screen, px, mode] {
+            auto v = ImageView::create(Image(px, 2));
+            v->setFrame(screen);
+            v->setContentMode(mode);
+            return v;
+        };
+    };
+    const Case cases[] = {
+        { "opaque color over the screen", colored(screen, Color::rgb(0, 128, 0)), true },
+        { "opaque picture over the screen", picture(solid, ContentMode::ScaleToFill), true },
+        { "opaque picture filling the screen", picture(solid, ContentMode::ScaleAspectFill), true },
+        { "picture fitted inside", picture(solid, ContentMode::Center), false },
+        { "picture with alpha", picture(seeThrough, ContentMode::ScaleToFill), false },
+        { "translucent color", colored(screen, Color::rgb(0, 128, 0, 0.9)), false },
+        { "short of the bottom", colored({0, 0, 375, 600}, Color::rgb(0, 128, 0)), false },
+        { "off the whole points", colored({0.25, 0, 375, 667}, Color::rgb(0, 128, 0)), false },
+        { "rounded", [&] { auto v = colored(screen, Color::rgb(0, 128, 0))(); v->setCornerRadius(8); return v; }, false },
+        { "half transparent", [&] { auto v = colored(screen, Color::rgb(0, 128, 0))(); v->setAlpha(0.5); return v; }, false },
+        { "clipped by its parent", [&] {
+              auto holder = View::create({0, 0, 375, 300});
+              holder->setClipsToBounds(true);
+              holder->addSubview(colored(screen, Color::rgb(0, 128, 0))());
+              return holder;
+          }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = whiteScreen();
+        auto root = w->rootViewController()->view();
+        auto beneath = std::make_shared<CountingView>(Rect{10, 620, 20, 20});
+        root->addSubview(beneath);
+        auto page = c.page();
+        root->addSubview(page);
+        auto above = std::make_shared<CountingView>(Rect{50, 50, 20, 20});
+        page->addSubview(above);
+        Compositor::shared().renderFull();
+        EXPECT_EQ(beneath->draws, c.covers ? 0 : 1);
+        EXPECT_EQ(above->draws, 1) << "what lies on the page is drawn";
+        if (page->alpha() > 0.999)
+            EXPECT_TRUE(near(pixelAt(60, 60), QColor(0, 0, 255)));
+        if (c.covers)
+            EXPECT_TRUE(near(pixelAt(20, 630), QColor(0, 128, 0)));
+        // The page goes: what it covered shows again.
+        page->removeFromSuperview();
+        Compositor::shared().renderFull();
+        EXPECT_EQ(beneath->draws, 1) << "drawn once: beneath an open page, or when it goes";
+        EXPECT_TRUE(near(pixelAt(20, 630), QColor(0, 0, 255)));
+        root->removeFromSuperview();
+    }
+}
+
+TEST(Rendering, APictureShownPixelForPixelIsItsOwnKeptDrawing)
+{
+    auto w = whiteScreen();
+    auto root = w->rootViewController()->view();
+    // 40 x 20 pixels shown on 20 x 10 points: one picture pixel per screen pixel.
+    QImage px(40, 20, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            px.setPixel(x, y, x < 20 ? qRgba(6 * x, 12 * y, 90, 255) : qRgba(50, 0, 0, 128));
+    auto sharp = ImageView::create(Image(px, 2));
+    sharp->setFrame({10, 10, 20, 10});
+    root->addSubview(sharp);
+    auto scaled = ImageView::create(Image(px, 2));
+    scaled->setFrame({10, 100, 40, 20});
+    root->addSubview(scaled);
+    Compositor::shared().renderFull();
+    EXPECT_EQ(Compositor::shared().lastDrawCount(), 1) << "only the scaled picture is drawn into a kept copy";
+    const QImage& screen = Compositor::shared().image();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            QRgb want = x < 20 ? qRgb(6 * x, 12 * y, 90) : qRgb(50 + 127, 127, 127); // half red-ish over white
+            QRgb got = screen.pixel(20 + x, 20 + y);
+            ASSERT_LE(std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) +
+                          std::abs(qBlue(got) - qBlue(want)),
+                      x < 20 ? 0 : 3)
+                << x << "," << y;
+        }
+}
+
+TEST(Rendering, LargePictureBuffersStartOnAHugePageAndBehaveAsAnyPicture)
+{
+    struct Case {
+        QSize size;
+        QImage::Format format;
+        bool ownMapping;
+    };
+    const Case cases[] = {
+        { { 750, 1334 }, QImage::Format_ARGB32_Premultiplied, true }, // the screen
+        { { 1125, 2001 }, QImage::Format_RGB32, true },
+        { { 200, 100 }, QImage::Format_ARGB32_Premultiplied, false }, // small: QImage's own
+        { { 750, 750 }, QImage::Format_ARGB32_Premultiplied, false }, // 2.1 MB would take 4
+        { { 750, 1334 }, QImage::Format_RGB16, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
+        QImage img = PixelBuffer::image(c.size, c.format);
+        ASSERT_EQ(img.size(), c.size);
+        ASSERT_EQ(img.format(), c.format);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(img.constBits()) % (2u << 20) == 0, c.ownMapping);
+        img.fill(Qt::red);
+        QImage copy = img;
+        {
+            QPainter p(&img); // drawing into a shared picture leaves the copy alone
+            p.fillRect(0, 0, 10, 10, Qt::blue);
+        }
+        EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::blue));
+        EXPECT_EQ(copy.pixelColor(5, 5), QColor(Qt::red));
+        EXPECT_EQ(img.pixelColor(c.size.width() - 1, c.size.height() - 1), QColor(Qt::red));
+    }
 }
 
 TEST(Rendering, AButtonBackgroundIsDrawnWithoutACache)

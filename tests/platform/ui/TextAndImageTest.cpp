@@ -13,6 +13,8 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 TEST(TextMeasure, LoadingTextAtTwelveIsFortySixPointsWide)
@@ -200,6 +202,25 @@ TEST(Images, NamedLookupFindsVariantsAndLogsMissesOnce)
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](auto& l) { return l.find("no_such_picture_here") != std::string::npos; }),
               2);
+}
+
+TEST(Images, NamedDrawingKnowsItsSizeAndRendersAtTwiceIt)
+{
+    // An SVG drawing: its size comes from the file; its pixels are rendered at 2x when wanted.
+    Image img = Image::named("imageLoginbackground.png");
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.scale(), 2.0);
+    EXPECT_EQ(img.size(), (Size{375, 667}));
+    QSvgRenderer svg(QString::fromStdString(*Resources::pathFor("imageLoginbackground.svg")));
+    QImage direct(750, 1334, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::transparent);
+    {
+        QPainter p(&direct);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+    }
+    EXPECT_EQ(img.qimage(), direct);
+    EXPECT_EQ(Image::named("imageLoginbackground").qimage(), direct) << "one picture for every form of the name";
 }
 
 TEST(Images, OffscreenDrawingWithTabsAndStretchableCaps)
