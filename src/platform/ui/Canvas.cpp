@@ -1,6 +1,7 @@
 #include "Canvas.h"
 #include "TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -184,12 +185,93 @@ void Canvas::clear(const Rect& r)
     _p.restore();
 }
 
+namespace {
+
+bool gRepeatedImages = false;
+
+// Scaled copies by picture, device size and quarter-pixel phase, each drawn as the painter
+// would have drawn the picture itself.
+struct Stamps {
+    struct Key {
+        qint64 picture;
+        int width, height;  // device pixels × 64
+        int phaseX, phaseY; // quarters of a pixel
+        int hints;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<std::pair<Key, QImage>> entries; // most recent first; a few kinds of seat
+
+    const QImage& get(const Key& key, const QImage& px, const QTransform& toStamp, const QRectF& r, int hints)
+    {
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->first == key) {
+                if (it != entries.begin())
+                    std::rotate(entries.begin(), it, it + 1);
+                return entries.front().second;
+            }
+        QImage stamp(key.width / 64 + 2, key.height / 64 + 2, QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        {
+            QPainter sp(&stamp);
+            sp.setRenderHints(QPainter::RenderHints(hints));
+            sp.setWorldTransform(toStamp);
+            sp.drawImage(r, px);
+        }
+        entries.insert(entries.begin(), { key, std::move(stamp) });
+        if (entries.size() > 64)
+            entries.pop_back();
+        return entries.front().second;
+    }
+};
+
+Stamps& stamps()
+{
+    static Stamps s;
+    return s;
+}
+
+} // namespace
+
+Canvas::RepeatedImages::RepeatedImages() : _was(gRepeatedImages) { gRepeatedImages = true; }
+Canvas::RepeatedImages::~RepeatedImages()
+{
+    gRepeatedImages = _was;
+    if (!_was)
+        stamps().entries.clear();
+}
+
+bool Canvas::drawRepeatedImage(const QImage& px, const Rect& r)
+{
+    const QTransform& m = _p.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 ||
+        _p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QRectF d = m.mapRect(r.toQt());
+    if (d.width() > 64 || d.height() > 64)
+        return false; // only small pictures repeat in numbers worth it
+    const double x0 = std::floor(d.x()), y0 = std::floor(d.y());
+    const int qx = int(std::lround((d.x() - x0) * 4)), qy = int(std::lround((d.y() - y0) * 4));
+    Stamps::Key key { px.cacheKey(), int(std::lround(d.width() * 64)), int(std::lround(d.height() * 64)), qx, qy,
+                      int(_p.renderHints()) };
+    // The painter's own transform moved so that the picture lands at the quarter-pixel phase
+    // inside the stamp.
+    QTransform toStamp = m * QTransform::fromTranslate(qx / 4.0 - d.x(), qy / 4.0 - d.y());
+    const QImage& stamp = stamps().get(key, px, toStamp, r.toQt(), int(_p.renderHints()));
+    const QTransform kept = m;
+    _p.setWorldTransform(QTransform());
+    _p.drawImage(QPointF(x0, y0), stamp);
+    _p.setWorldTransform(kept);
+    return true;
+}
+
 void Canvas::drawImage(const Image& image, const Rect& r)
 {
     if (image.isNull() || r.isEmpty())
         return;
     const QImage& px = image.orientation() == ImageOrientation::Up ? image.qimage() : image.uprightImage();
     if (!image.isResizable() || image.capInsets().isZero()) {
+        if (gRepeatedImages && image.orientation() == ImageOrientation::Up && drawRepeatedImage(px, r))
+            return;
         _p.drawImage(r.toQt(), px);
         return;
     }
