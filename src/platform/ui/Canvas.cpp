@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "RecentPictures.h"
 #include "TextLayout.h"
 
 #include <algorithm>
@@ -191,43 +192,33 @@ bool gRepeatedImages = false;
 
 // Scaled copies by picture, device size and quarter-pixel phase, each drawn as the painter
 // would have drawn the picture itself.
-struct Stamps {
-    struct Key {
-        qint64 picture;
-        int width, height;  // device pixels × 64
-        int phaseX, phaseY; // quarters of a pixel
-        int hints;
-        bool operator==(const Key&) const = default;
-    };
-    std::vector<std::pair<Key, QImage>> entries; // most recent first; a few kinds of seat
-
-    const QImage& get(const Key& key, const QImage& px, const QTransform& toStamp, const QRectF& r, int hints)
-    {
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (it->first == key) {
-                if (it != entries.begin())
-                    std::rotate(entries.begin(), it, it + 1);
-                return entries.front().second;
-            }
-        QImage stamp(key.width / 64 + 2, key.height / 64 + 2, QImage::Format_ARGB32_Premultiplied);
-        stamp.fill(Qt::transparent);
-        {
-            QPainter sp(&stamp);
-            sp.setRenderHints(QPainter::RenderHints(hints));
-            sp.setWorldTransform(toStamp);
-            sp.drawImage(r, px);
-        }
-        entries.insert(entries.begin(), { key, std::move(stamp) });
-        if (entries.size() > 64)
-            entries.pop_back();
-        return entries.front().second;
-    }
+struct StampKey {
+    qint64 picture;
+    int width, height;  // device pixels × 64
+    int phaseX, phaseY; // quarters of a pixel
+    int hints;
+    bool operator==(const StampKey&) const = default;
 };
 
-Stamps& stamps()
+RecentPictures<StampKey>& stamps()
 {
-    static Stamps s;
+    static RecentPictures<StampKey> s(64); // a few kinds of seat at a few phases
     return s;
+}
+
+const QImage& stampOf(const StampKey& key, const QImage& px, const QTransform& toStamp, const QRectF& r)
+{
+    if (auto* kept = stamps().find(key))
+        return *kept;
+    QImage stamp(key.width / 64 + 2, key.height / 64 + 2, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    {
+        QPainter sp(&stamp);
+        sp.setRenderHints(QPainter::RenderHints(key.hints));
+        sp.setWorldTransform(toStamp);
+        sp.drawImage(r, px);
+    }
+    return stamps().put(key, std::move(stamp));
 }
 
 } // namespace
@@ -237,7 +228,7 @@ Canvas::RepeatedImages::~RepeatedImages()
 {
     gRepeatedImages = _was;
     if (!_was)
-        stamps().entries.clear();
+        stamps().clear();
 }
 
 bool Canvas::drawRepeatedImage(const QImage& px, const Rect& r)
@@ -251,12 +242,12 @@ bool Canvas::drawRepeatedImage(const QImage& px, const Rect& r)
         return false; // only small pictures repeat in numbers worth it
     const double x0 = std::floor(d.x()), y0 = std::floor(d.y());
     const int qx = int(std::lround((d.x() - x0) * 4)), qy = int(std::lround((d.y() - y0) * 4));
-    Stamps::Key key { px.cacheKey(), int(std::lround(d.width() * 64)), int(std::lround(d.height() * 64)), qx, qy,
-                      int(_p.renderHints()) };
+    const StampKey key { px.cacheKey(), int(std::lround(d.width() * 64)), int(std::lround(d.height() * 64)), qx, qy,
+                         int(_p.renderHints()) };
     // The painter's own transform moved so that the picture lands at the quarter-pixel phase
     // inside the stamp.
     QTransform toStamp = m * QTransform::fromTranslate(qx / 4.0 - d.x(), qy / 4.0 - d.y());
-    const QImage& stamp = stamps().get(key, px, toStamp, r.toQt(), int(_p.renderHints()));
+    const QImage& stamp = stampOf(key, px, toStamp, r.toQt());
     const QTransform kept = m;
     _p.setWorldTransform(QTransform());
     _p.drawImage(QPointF(x0, y0), stamp);
