@@ -435,9 +435,13 @@ void Button::draw(Canvas& canvas, const Rect&)
     auto* exact = contentFor(s);
     if (_adjustsWhenHighlighted && (s & ControlState::Highlighted) && !(exact && exact->hasBackground))
         bg = darkened(bg);
-    canvas.save();
-    if ((s & ControlState::Disabled) && _adjustsWhenDisabled && !(exact && exact->hasBackground))
+    // The painter's state is kept only when it changes: a seat map draws thousands of buttons.
+    if ((s & ControlState::Disabled) && _adjustsWhenDisabled && !(exact && exact->hasBackground)) {
+        canvas.save();
         canvas.setOpacity(0.5);
+        canvas.drawImage(bg, bounds());
+        canvas.restore();
+        return;
+    }
     canvas.drawImage(bg, bounds());
-    canvas.restore();
 }
