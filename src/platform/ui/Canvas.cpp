@@ -190,19 +190,20 @@ namespace {
 
 bool gRepeatedImages = false;
 
-// Scaled copies by picture, device size and quarter-pixel phase, each drawn as the painter
+// Scaled copies by picture, device size and sub-pixel phase, each drawn as the painter
 // would have drawn the picture itself.
 struct StampKey {
     qint64 picture;
     int width, height;  // device pixels × 64
-    int phaseX, phaseY; // quarters of a pixel
+    int phaseX;         // quarters of a pixel
+    int phaseY;         // 64ths of a pixel: a row of seats keeps its own
     int hints;
     bool operator==(const StampKey&) const = default;
 };
 
 RecentPictures<StampKey>& stamps()
 {
-    static RecentPictures<StampKey> s(64); // a few kinds of seat at a few phases
+    static RecentPictures<StampKey> s(64); // a few kinds of seat at a few phases in a row
     return s;
 }
 
@@ -241,12 +242,14 @@ bool Canvas::drawRepeatedImage(const QImage& px, const Rect& r)
     if (d.width() > 64 || d.height() > 64)
         return false; // only small pictures repeat in numbers worth it
     const double x0 = std::floor(d.x()), y0 = std::floor(d.y());
-    const int qx = int(std::lround((d.x() - x0) * 4)), qy = int(std::lround((d.y() - y0) * 4));
+    // Across, a quarter of a pixel is close enough; down, the thin lines of a seat picture
+    // would catch another row of its pixels, so every row of seats keeps its own phase.
+    const int qx = int(std::lround((d.x() - x0) * 4)), qy = int(std::lround((d.y() - y0) * 64));
     const StampKey key { px.cacheKey(), int(std::lround(d.width() * 64)), int(std::lround(d.height() * 64)), qx, qy,
                          int(_p.renderHints()) };
-    // The painter's own transform moved so that the picture lands at the quarter-pixel phase
+    // The painter's own transform moved so that the picture lands at the kept phase
     // inside the stamp.
-    QTransform toStamp = m * QTransform::fromTranslate(qx / 4.0 - d.x(), qy / 4.0 - d.y());
+    QTransform toStamp = m * QTransform::fromTranslate(qx / 4.0 - d.x(), qy / 64.0 - d.y());
     const QImage& stamp = stampOf(key, px, toStamp, r.toQt());
     const QTransform kept = m;
     _p.setWorldTransform(QTransform());
