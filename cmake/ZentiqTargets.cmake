@@ -1,7 +1,23 @@
 # Helpers that keep the per-area targets alike: each area's sources are picked up
 # by folder, so adding a file needs no edit here.
 
+# A unity build compiles a target's sources a batch at a time: the headers and the templates
+# they instantiate (Qt, fmt, json, our own) are then compiled once per batch instead of once per
+# file, which cuts a cold build's CPU time several times over. Turn it off for day-to-day
+# incremental work, where a one-file edit should recompile one file:
+#   cmake -B build -DZENTIQ_UNITY_BUILD=OFF
+option(ZENTIQ_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(ZENTIQ_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+
 function(zq_common_settings target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZENTIQ_UNITY_BUILD}
+                        UNITY_BUILD_BATCH_SIZE ${ZENTIQ_UNITY_BATCH_SIZE})
+  if(ZENTIQ_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source but the generated one counts as a header to GCC, which then warns
+    # about each test fixture kept in an anonymous namespace; they all share the batch's one
+    # translation unit, so there is nothing to warn about.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                          $<$<CONFIG:Release>:-O2>)
   if(CCACHE_PROGRAM)

@@ -18,8 +18,7 @@
 #include <utility>
 
 namespace {
-
-const Color kGrey = Color::rgb(49, 52, 58);
+const Color kRegInfoGrey = Color::rgb(49, 52, 58);
 
 std::string twoDigits(const std::string& part) { return part.size() == 1 ? "0" + part : part; }
 
@@ -35,7 +34,7 @@ void RegInfoViewController::viewDidLoad()
                                                         if (auto s = weak.lock())
                                                             s->getData(n);
                                                     });
-    if (!Config::getUserCredential().value_or("").empty())
+    if (Config::isSignedIn())
         getUserInfo();
 }
 
@@ -91,7 +90,7 @@ void RegInfoViewController::initCtrl()
         b->setTitleColor(Color::white());
         b->setFont(Font::boldSystemFont(17));
         b->setCornerRadius(3);
-        b->setBackgroundColor(kGrey);
+        b->setBackgroundColor(kRegInfoGrey);
         b->setTag(tag);
         b->addTarget(ControlEvent::TouchDown, [weak](Control& c) {
             if (auto s = weak.lock())
@@ -109,7 +108,7 @@ void RegInfoViewController::initCtrl()
     view()->addSubview(_pickerView);
 
     _btnSubmit = account::makeFormButton(Rect(15, _pickerFrame.maxY() + (small ? 5 : 10), W - 30, 40),
-                                         regInfoType == 1 ? "确认" : "下一步", kGrey);
+                                         regInfoType == 1 ? "确认" : "下一步", kRegInfoGrey);
     _btnSubmit->addTarget(ControlEvent::TouchUpInside, [weak](Control&) {
         if (auto s = weak.lock())
             s->userInfoSubmit();
@@ -225,8 +224,8 @@ void RegInfoViewController::textFieldChange(TextField& field)
 void RegInfoViewController::chooseGender(long tag)
 {
     _userGender = tag;
-    _btnMan->setBackgroundColor(tag == 1 ? account::green() : kGrey);
-    _btnWoman->setBackgroundColor(tag == 2 ? account::green() : kGrey);
+    _btnMan->setBackgroundColor(tag == 1 ? account::green() : kRegInfoGrey);
+    _btnWoman->setBackgroundColor(tag == 2 ? account::green() : kRegInfoGrey);
 }
 
 void RegInfoViewController::selectSender(Button& sender)

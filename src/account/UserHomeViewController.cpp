@@ -218,7 +218,7 @@ void UserHomeViewController::changeAttentionBtnState()
 void UserHomeViewController::userFollow()
 {
     Analytics::event("personalCenterEvent10");
-    if (Config::getUserCredential().value_or("").empty()) {
+    if (!Config::isSignedIn()) {
         HomeLinks::LoginFlags flags;
         flags.isBtnBackHidden = true;
         HomeLinks::pushLogin(navigationController(), flags, true);

@@ -43,9 +43,9 @@ double mainButtonRadius()
     }
 }
 
-const Color kOrange = Color::rgb(245, 118, 67);
+const Color kActivityOrange = Color::rgb(245, 118, 67);
 
-std::shared_ptr<Label> label(const Rect& frame, double size, const Color& color)
+std::shared_ptr<Label> activityLabel(const Rect& frame, double size, const Color& color)
 {
     auto l = Label::create(frame);
     l->setFont(Font::systemFont(size));
@@ -89,11 +89,11 @@ ActivityCenterView::ActivityCenterView(const Rect& frame, std::int32_t viewType,
 void ActivityCenterView::initControl()
 {
     const double w = bounds().width(), h = bounds().height();
-    labelTitle_ = label(Rect { 15, 20, 200, 17 }, 17, Color::black());
+    labelTitle_ = activityLabel(Rect { 15, 20, 200, 17 }, 17, Color::black());
     addSubview(labelTitle_);
-    labelEndDate_ = label(Rect { 15, 47, 150, 12 }, 12, Color::black());
+    labelEndDate_ = activityLabel(Rect { 15, 47, 150, 12 }, 12, Color::black());
     addSubview(labelEndDate_);
-    labelReceive_ = label(Rect { w - 165, 47, 150, 12 }, 12, Color::white(0, 0.6));
+    labelReceive_ = activityLabel(Rect { w - 165, 47, 150, 12 }, 12, Color::white(0, 0.6));
     labelReceive_->setTextAlignment(TextAlignment::Right);
     addSubview(labelReceive_);
     imageActivity_ = ImageView::create(Rect { 0, 74, w, w * 340 / 648 });
@@ -101,11 +101,11 @@ void ActivityCenterView::initControl()
     addSubview(imageActivity_);
     const double pictureBottom = imageActivity_->frame().maxY();
     const bool small = activity::screenClass() == ScreenClass::ThreeFive || activity::screenClass() == ScreenClass::Four;
-    labelTime_ = label(Rect { 15, pictureBottom + (small ? 15 : 20), 250, 14 }, 14, Color::black());
+    labelTime_ = activityLabel(Rect { 15, pictureBottom + (small ? 15 : 20), 250, 14 }, 14, Color::black());
     addSubview(labelTime_);
     _scrollViewContent = ScrollView::create();
     _scrollViewContent->setBackgroundColor(Color::clear());
-    _labelContent = label(Rect {}, 14, Color::black());
+    _labelContent = activityLabel(Rect {}, 14, Color::black());
     _labelContent->setTextAlignment(TextAlignment::Left);
     _labelContent->setNumberOfLines(0);
     _scrollViewContent->addSubview(_labelContent);
@@ -113,7 +113,7 @@ void ActivityCenterView::initControl()
 
     const Size b = mainButtonSize();
     buttonReceive_ = Button::create(Rect { (w - b.width) / 2, h - 15 - b.height, b.width, b.height });
-    buttonReceive_->setBackgroundColor(kOrange);
+    buttonReceive_->setBackgroundColor(kActivityOrange);
     buttonReceive_->setTitleColor(Color::white());
     buttonReceive_->setFont(Font::systemFont(14));
     buttonReceive_->setCornerRadius(mainButtonRadius());
@@ -139,7 +139,7 @@ void ActivityCenterView::initControl()
 
 void ActivityCenterView::styleMainButton(bool orange, bool enabled)
 {
-    buttonReceive_->setBackgroundColor(orange ? kOrange : Color::gray());
+    buttonReceive_->setBackgroundColor(orange ? kActivityOrange : Color::gray());
     buttonReceive_->setEnabled(enabled);
 }
 

@@ -21,10 +21,6 @@
 #include <numbers>
 
 namespace {
-
-double screenW() { return Screen::main().bounds().width(); }
-double screenH() { return Screen::main().bounds().height(); }
-
 // One drag at a time across every activity centre.
 bool gDragLock = false;
 
@@ -56,7 +52,7 @@ std::shared_ptr<ActivityCenterViewController> ActivityCenterViewController::open
     const std::shared_ptr<View>& host, const std::shared_ptr<NavigationController>& nav,
     const std::shared_ptr<NotifyListModel>& notice, const std::string& isFromView, bool startHidden)
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     auto overlay = create(Rect { 0, H, W, 0 }, nav);
     if (startHidden) {
         overlay->setAlpha(0);
@@ -85,7 +81,7 @@ std::shared_ptr<ActivityCenterViewController> ActivityCenterViewController::open
 
 Rect ActivityCenterViewController::slotFrame(long i)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     double y0 = 60, B = 500;
     switch (activity::screenClass()) {
     case activity::ScreenClass::ThreeFive: y0 = 50; B = 400; break;
@@ -100,7 +96,7 @@ Rect ActivityCenterViewController::slotFrame(long i)
 
 void ActivityCenterViewController::initUI()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     setBackgroundColor(Color::clear());
     auto blur = VisualEffectView::create(BlurEffectStyle::Dark, Rect { 0, 0, W, H + 10 });
     blur->setLive(false);
@@ -203,7 +199,7 @@ void ActivityCenterViewController::initData()
 
 void ActivityCenterViewController::initControl()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     if (arrModel.empty()) {
         const bool small = activity::screenClass() == activity::ScreenClass::ThreeFive;
         const double g = small ? 40 : 30;
@@ -524,7 +520,7 @@ void ActivityCenterViewController::closeView()
 {
     activity::markNoticeClosed(_notifyListModel);
     auto self = this->self<ActivityCenterViewController>();
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     View::animate(
         0.4,
         [self, W, H] {

@@ -13,10 +13,6 @@
 #include <QUrl>
 
 namespace {
-
-double screenW() { return Screen::main().bounds().width(); }
-double screenH() { return Screen::main().bounds().height(); }
-
 std::string textOf(const Json& data, const char* key)
 {
     const Json* v = data.is_object() ? json::find(data, key) : nullptr;
@@ -51,7 +47,7 @@ void ActivityCenterWebViewController::viewDidLoad()
 
 void ActivityCenterWebViewController::initCtrl()
 {
-    const double W = screenW();
+    const double W = Screen::width();
     _labelTitle = Label::create(Rect { W / 2 - 90, 40, 180, 16 });
     _labelTitle->setBackgroundColor(Color::clear());
     _labelTitle->setTextAlignment(TextAlignment::Center);
@@ -97,7 +93,7 @@ std::string ActivityCenterWebViewController::startAddress() const
 
 void ActivityCenterWebViewController::loadWebView()
 {
-    _webView = WebView::create(Rect { 0, 75, screenW(), screenH() - 75 });
+    _webView = WebView::create(Rect { 0, 75, Screen::width(), Screen::height() - 75 });
     _webView->setDelegate(std::static_pointer_cast<WebViewDelegate>(self<ActivityCenterWebViewController>()));
     _webView->setClipsToBounds(true);
     _webView->setScalesPageToFit(true);

@@ -19,10 +19,6 @@
 #include <QUrl>
 
 namespace {
-
-double screenW() { return Screen::main().bounds().width(); }
-double screenH() { return Screen::main().bounds().height(); }
-
 // Lets the page's own links work under the tap recogniser.
 class TogetherDelegate : public GestureRecognizerDelegate {
 public:
@@ -49,7 +45,7 @@ void WebViewActivityCenterVC::viewDidLoad()
 
 void WebViewActivityCenterVC::initCtrl()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     auto blur = VisualEffectView::create(BlurEffectStyle::Dark, Rect { 0, 0, W, H });
     blur->setLive(false);
     view()->addSubview(blur);

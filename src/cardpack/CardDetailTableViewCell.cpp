@@ -9,13 +9,6 @@
 #include <cmath>
 #include <numbers>
 
-using cardpack::fitMultiline;
-using cardpack::isLargeMode;
-using cardpack::label;
-using cardpack::screenWidth;
-using cardpack::text;
-using cardpack::textWidth;
-using cardpack::yuan;
 
 std::shared_ptr<CardDetailTableViewCell> CardDetailTableViewCell::create(const std::string& reuseIdentifier)
 {
@@ -33,40 +26,40 @@ void CardDetailTableViewCell::build()
 {
     setBackgroundColor(Color::clear());
     auto content = contentView();
-    _labelBg = label(Font::systemFont(14));
+    _labelBg = cardpack::label(Font::systemFont(14));
     _labelBg->setBackgroundColor(Color::white());
     content->addSubview(_labelBg);
     _imagePartition = ImageView::create();
     _imageGoodIcon = ImageView::create();
     _imageGoodIcon->setClipsToBounds(true);
-    _labelMovieName = label(Font::boldSystemFont(17));
-    _labelATicketsName = label(Font::systemFont(14), TextAlignment::Center);
-    _labelATicketsCode = label(Font::systemFont(17), TextAlignment::Center);
-    _labelBTicketsName = label(Font::systemFont(14), TextAlignment::Center);
-    _labelBTicketsCode = label(Font::systemFont(17), TextAlignment::Center);
-    _labelTips = label(Font::systemFont(14), TextAlignment::Center);
-    _lableExplain = label(Font::systemFont(11), TextAlignment::Left, Color::gray());
-    _labelVersion = label(Font::systemFont(11), TextAlignment::Left, Color::white(0, 0.6));
-    _labelDate = label(Font::systemFont(14));
-    _labelTimes = label(Font::systemFont(11), TextAlignment::Right);
-    _labelHall = label(Font::systemFont(14));
+    _labelMovieName = cardpack::label(Font::boldSystemFont(17));
+    _labelATicketsName = cardpack::label(Font::systemFont(14), TextAlignment::Center);
+    _labelATicketsCode = cardpack::label(Font::systemFont(17), TextAlignment::Center);
+    _labelBTicketsName = cardpack::label(Font::systemFont(14), TextAlignment::Center);
+    _labelBTicketsCode = cardpack::label(Font::systemFont(17), TextAlignment::Center);
+    _labelTips = cardpack::label(Font::systemFont(14), TextAlignment::Center);
+    _lableExplain = cardpack::label(Font::systemFont(11), TextAlignment::Left, Color::gray());
+    _labelVersion = cardpack::label(Font::systemFont(11), TextAlignment::Left, Color::white(0, 0.6));
+    _labelDate = cardpack::label(Font::systemFont(14));
+    _labelTimes = cardpack::label(Font::systemFont(11), TextAlignment::Right);
+    _labelHall = cardpack::label(Font::systemFont(14));
     _seatsView = View::create();
-    _labelOrderId = label(Font::systemFont(11));
-    _labelPriceTotal = label(Font::systemFont(17), TextAlignment::Right);
-    _labelServiceCharge = label(Font::systemFont(11), TextAlignment::Right);
-    _labelCinemaName = label(Font::systemFont(14));
-    _labelCinemaAddress = label(Font::systemFont(11));
-    _labelCusCenter = label(Font::systemFont(14));
-    _labelTel = label(Font::systemFont(14), TextAlignment::Right);
-    _labelTime = label(Font::systemFont(11));
+    _labelOrderId = cardpack::label(Font::systemFont(11));
+    _labelPriceTotal = cardpack::label(Font::systemFont(17), TextAlignment::Right);
+    _labelServiceCharge = cardpack::label(Font::systemFont(11), TextAlignment::Right);
+    _labelCinemaName = cardpack::label(Font::systemFont(14));
+    _labelCinemaAddress = cardpack::label(Font::systemFont(11));
+    _labelCusCenter = cardpack::label(Font::systemFont(14));
+    _labelTel = cardpack::label(Font::systemFont(14), TextAlignment::Right);
+    _labelTime = cardpack::label(Font::systemFont(11));
     _imageDown = ImageView::create();
     _imageDikou = ImageView::create();
-    _labelDikou = label(Font::systemFont(17));
-    _labelTotalPrice = label(Font::systemFont(17), TextAlignment::Right);
-    _labelRealPrice = label(Font::systemFont(17), TextAlignment::Right);
-    _labelTotal = label(Font::systemFont(17));
+    _labelDikou = cardpack::label(Font::systemFont(17));
+    _labelTotalPrice = cardpack::label(Font::systemFont(17), TextAlignment::Right);
+    _labelRealPrice = cardpack::label(Font::systemFont(17), TextAlignment::Right);
+    _labelTotal = cardpack::label(Font::systemFont(17));
     _labelTotal->setText("合计 :");
-    _labelReal = label(Font::systemFont(17));
+    _labelReal = cardpack::label(Font::systemFont(17));
     _labelReal->setText("实付 :");
     for (auto* line : { &viewline1, &viewline2, &viewline3, &viewline4 }) {
         *line = View::create();
@@ -86,9 +79,9 @@ void CardDetailTableViewCell::finishHeight(double height)
 {
     _contentHeight = height;
     Rect f = frame();
-    f.size = Size(screenWidth(), height);
+    f.size = Size(cardpack::screenWidth(), height);
     setFrame(f);
-    contentView()->setFrame(Rect(0, 0, screenWidth(), height));
+    contentView()->setFrame(Rect(0, 0, cardpack::screenWidth(), height));
 }
 
 // ---- Member card ---------------------------------------------------------------------------
@@ -97,13 +90,13 @@ void CardDetailTableViewCell::setMemberCellText(const std::shared_ptr<CardOrderM
 {
     if (!card)
         return;
-    _labelMovieName->setText(text(card->cinemaName));
-    _labelVersion->setText(text(card->cardName));
-    _lableExplain->setText(text(card->cardDesc));
+    _labelMovieName->setText(cardpack::text(card->cinemaName));
+    _labelVersion->setText(cardpack::text(card->cardName));
+    _lableExplain->setText(cardpack::text(card->cardDesc));
     _lableExplain->setFont(Font::systemFont(14));
     _labelDate->setText("有效期：" + (card->activeTime ? card->activeTime->stringValue() : std::string()) + "天");
     _labelDate->setFont(Font::systemFont(17));
-    _labelServiceCharge->setText("¥" + yuan(card->totalPrice) + "元");
+    _labelServiceCharge->setText("¥" + cardpack::yuan(card->totalPrice) + "元");
     _labelServiceCharge->setFont(Font::systemFont(17));
     _labelServiceCharge->setTextColor(Color::black());
     _imageGoodIcon->setImage(Image::named("image_vip.png"));
@@ -112,7 +105,7 @@ void CardDetailTableViewCell::setMemberCellText(const std::shared_ptr<CardOrderM
 
 void CardDetailTableViewCell::layoutMemberCard()
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _imagePartition->setFrame(Rect(15, 0, W - 30, 12));
     _imagePartition->setTransform(Transform::makeRotation(std::numbers::pi));
     _imageGoodIcon->setFrame(Rect(30, _imagePartition->bottom() + 10, 30, 24));
@@ -148,15 +141,15 @@ void CardDetailTableViewCell::setTicketOrderCodeData(const std::shared_ptr<Order
         fill(codes[0], _labelATicketsName, _labelATicketsCode);
     if (codes.size() > 1)
         fill(codes[1], _labelBTicketsName, _labelBTicketsCode);
-    _labelTips->setText(text(tickets->exchangeInfo));
+    _labelTips->setText(cardpack::text(tickets->exchangeInfo));
 }
 
 void CardDetailTableViewCell::setTicketOrderCodeFrame()
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     auto place = [W](const std::shared_ptr<Label>& name, const std::shared_ptr<Label>& value, double nameY,
                      double valueY) {
-        const double nw = textWidth(name), vw = textWidth(value);
+        const double nw = cardpack::textWidth(name), vw = cardpack::textWidth(value);
         const double x = (W - nw - vw) / 2;
         name->setFrame(Rect(x, nameY, nw, 14));
         value->setFrame(Rect(x + nw, valueY, vw, 17));
@@ -189,20 +182,20 @@ void CardDetailTableViewCell::setTicketData(const std::shared_ptr<OrderInfoModel
     if (isTicket) {
         auto movie = tickets ? tickets->movie : nullptr;
         auto showtime = tickets ? tickets->showtime : nullptr;
-        _imageGoodIcon->setImageWithURL(movie ? text(movie->movieLogoUrl) : std::string(),
+        _imageGoodIcon->setImageWithURL(movie ? cardpack::text(movie->movieLogoUrl) : std::string(),
                                         Image::named("image_movie_logo_default.png"));
-        _labelMovieName->setText(movie ? text(movie->movieTitle) : std::string());
+        _labelMovieName->setText(movie ? cardpack::text(movie->movieTitle) : std::string());
         if (showtime) {
             _labelDate->setText(Tool::returnTime(cardpack::json(showtime->startPlayTime), "yyyy年MM月dd日"));
             _labelTimes->setText(Tool::returnTime(cardpack::json(showtime->startPlayTime), "HH:mm"));
-            const std::string language = text(showtime->language), version = text(showtime->versionDesc);
+            const std::string language = cardpack::text(showtime->language), version = cardpack::text(showtime->versionDesc);
             const std::string gap = !language.empty() && !version.empty() ? "       " : "";
             _labelVersion->setText(language + gap + version);
         }
-        _labelHall->setText(tickets && tickets->hall ? text(tickets->hall->hallName) : std::string());
-        _labelPriceTotal->setText("¥" + yuan(tickets ? tickets->totalPrice : std::nullopt));
-        _labelOrderId->setText("订单号：" + Tool::cutOrderId(text(order->orderId)));
-        _labelServiceCharge->setText("含服务费 " + yuan(tickets ? tickets->serviceFee : std::nullopt) + " 元/张");
+        _labelHall->setText(tickets && tickets->hall ? cardpack::text(tickets->hall->hallName) : std::string());
+        _labelPriceTotal->setText("¥" + cardpack::yuan(tickets ? tickets->totalPrice : std::nullopt));
+        _labelOrderId->setText("订单号：" + Tool::cutOrderId(cardpack::text(order->orderId)));
+        _labelServiceCharge->setText("含服务费 " + cardpack::yuan(tickets ? tickets->serviceFee : std::nullopt) + " 元/张");
         _topCap = index == 0;
         _imagePartition->setImage(Image::named(_topCap ? "bg_orderform.png" : "image_fgjc.png"));
     } else {
@@ -212,39 +205,39 @@ void CardDetailTableViewCell::setTicketData(const std::shared_ptr<OrderInfoModel
         _imageGoodIcon->setImage(Image::named("image_icon2.png"));
         _imagePartition->setImage(Image::named("image_fgjc.png"));
         if (goods) {
-            _labelMovieName->setText(text(goods->goodsName));
-            _labelDate->setText(std::to_string(goods->sellCount ? goods->sellCount->intValue() : 0) + text(goods->unit));
-            _labelHall->setText(text(goods->goodsDesc));
-            _labelPriceTotal->setText("¥" + yuan(goods->totalPrice));
-            _labelOrderId->setText("订单号：" + Tool::cutOrderId(text(goods->goodsOrderId)));
+            _labelMovieName->setText(cardpack::text(goods->goodsName));
+            _labelDate->setText(std::to_string(goods->sellCount ? goods->sellCount->intValue() : 0) + cardpack::text(goods->unit));
+            _labelHall->setText(cardpack::text(goods->goodsDesc));
+            _labelPriceTotal->setText("¥" + cardpack::yuan(goods->totalPrice));
+            _labelOrderId->setText("订单号：" + Tool::cutOrderId(cardpack::text(goods->goodsOrderId)));
             if (goods->servicePrice && goods->servicePrice->doubleValue() > 0)
-                _labelServiceCharge->setText("含服务费 " + yuan(goods->servicePrice) + " 元/张");
+                _labelServiceCharge->setText("含服务费 " + cardpack::yuan(goods->servicePrice) + " 元/张");
         }
     }
     if (!isLast)
         return;
     auto cinema = tickets ? tickets->cinema : nullptr;
-    _labelCinemaName->setText(cinema ? text(cinema->cinemaName) : std::string());
-    _labelCinemaAddress->setText(cinema ? text(cinema->cinemaAddress) : std::string());
+    _labelCinemaName->setText(cinema ? cardpack::text(cinema->cinemaName) : std::string());
+    _labelCinemaAddress->setText(cinema ? cardpack::text(cinema->cinemaAddress) : std::string());
     _labelCusCenter->setText("客服中心");
     _labelTime->setText(Config::getHotLineTelTime().value_or(""));
     _labelTel->setText(Config::getHotLineTel().value_or(""));
     const bool discounted = dataType == 4 && order->discountPrice && order->discountPrice->intValue() > 0;
     if (discounted) {
         _imageDikou->setImage(Image::named("image_dikouicon.png"));
-        _labelDikou->setText("¥-" + yuan(order->discountPrice));
-        _labelTotalPrice->setText("¥ " + yuan(order->notDiscountTotalPrice));
-        _labelRealPrice->setText("¥ " + yuan(order->totalPrice));
+        _labelDikou->setText("¥-" + cardpack::yuan(order->discountPrice));
+        _labelTotalPrice->setText("¥ " + cardpack::yuan(order->notDiscountTotalPrice));
+        _labelRealPrice->setText("¥ " + cardpack::yuan(order->totalPrice));
     } else {
         _labelTotal->setText("实付 :");
-        _labelTotalPrice->setText("¥ " + yuan(order->totalPrice));
+        _labelTotalPrice->setText("¥ " + cardpack::yuan(order->totalPrice));
         _labelReal->setText("");
     }
 }
 
 void CardDetailTableViewCell::setTicketFrame(const std::shared_ptr<OrderInfoModel>& order, bool isTicket)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _imagePartition->setFrame(Rect(15, 0, W - 30, _topCap ? 17 : 12));
     if (_topCap)
         _imagePartition->setTransform(Transform::makeRotation(std::numbers::pi));
@@ -252,7 +245,7 @@ void CardDetailTableViewCell::setTicketFrame(const std::shared_ptr<OrderInfoMode
     const double x = _imageGoodIcon->right() + 10;
     if (isTicket) {
         _imageGoodIcon->setCornerRadius(35 / 2.0);
-        _labelMovieName->setFrame(Rect(x, _imageGoodIcon->top(), isLargeMode() ? 155 : 100, 17));
+        _labelMovieName->setFrame(Rect(x, _imageGoodIcon->top(), cardpack::isLargeMode() ? 155 : 100, 17));
         _labelVersion->setFrame(Rect(x, _labelMovieName->bottom() + 10, 150, 11));
         _labelDate->setFrame(Rect(W - 30 - 115, _labelMovieName->top(), 115, 14));
         _labelTimes->setFrame(Rect(W - 30 - 150, _labelVersion->top(), 150, 11));
@@ -264,7 +257,7 @@ void CardDetailTableViewCell::setTicketFrame(const std::shared_ptr<OrderInfoMode
         const double areaWidth = _seatsView->width();
         for (size_t i = 0; i < names.size(); ++i) {
             const bool right = i % 2 == 1;
-            auto seat = label(Font::systemFont(14), right ? TextAlignment::Right : TextAlignment::Left);
+            auto seat = cardpack::label(Font::systemFont(14), right ? TextAlignment::Right : TextAlignment::Left);
             seat->setText(names[i]);
             seat->setFrame(Rect(right ? areaWidth - 150 : 0, static_cast<double>(i / 2) * 19, 150, 14));
             _seatsView->addSubview(seat);
@@ -272,10 +265,10 @@ void CardDetailTableViewCell::setTicketFrame(const std::shared_ptr<OrderInfoMode
         _labelPriceTotal->setFrame(Rect(W - 30 - 100, _seatsView->bottom() + 30, 100, 17));
     } else {
         _imageGoodIcon->setCornerRadius(0);
-        _labelMovieName->setFrame(Rect(x, _imageGoodIcon->top() + 10, isLargeMode() ? 155 : 160, 17));
+        _labelMovieName->setFrame(Rect(x, _imageGoodIcon->top() + 10, cardpack::isLargeMode() ? 155 : 160, 17));
         _labelDate->setFrame(Rect(W - 30 - 55, _labelMovieName->top(), 55, 14));
         _labelHall->setFrame(Rect(x, _imageGoodIcon->bottom() + 35, W - 30 - x, 14));
-        fitMultiline(_labelHall, 6, 60, 57);
+        cardpack::fitMultiline(_labelHall, 6, 60, 57);
         _labelPriceTotal->setFrame(Rect(W - 30 - 100, _labelHall->bottom() + 30, 100, 17));
     }
     layoutCommon(_imageGoodIcon->bottom());
@@ -283,7 +276,7 @@ void CardDetailTableViewCell::setTicketFrame(const std::shared_ptr<OrderInfoMode
 
 void CardDetailTableViewCell::layoutCommon(double iconBottom)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     const double x = _labelMovieName->left();
     _labelOrderId->setFrame(Rect(x, _labelPriceTotal->bottom() + 13, 200, 11));
     _labelServiceCharge->setFrame(Rect(W - 30 - 200, _labelOrderId->top(), 200, 11));
@@ -300,11 +293,11 @@ void CardDetailTableViewCell::layoutCommon(double iconBottom)
 
 void CardDetailTableViewCell::layoutFooter()
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     const double x = _labelMovieName->left();
     _labelCinemaName->setFrame(Rect(x, _labelServiceCharge->bottom() + 40, 250, 14));
     _labelCinemaAddress->setFrame(Rect(x, _labelCinemaName->bottom() + 15, W - 30 - x, 11));
-    fitMultiline(_labelCinemaAddress, 6, 15, 11);
+    cardpack::fitMultiline(_labelCinemaAddress, 6, 15, 11);
     viewline3->setFrame(Rect(15, _labelServiceCharge->bottom() + 14, W - 30, 1));
     _labelCusCenter->setFrame(Rect(x, _labelCinemaAddress->bottom() + 40, 100, 14));
     _labelTel->setFrame(Rect(W - 30 - 150, _labelCusCenter->top(), 150, 14));

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 68;
+constexpr double kCardHeaderHeight = 68;
 constexpr double kBandHeight = 45;
 constexpr double kButtonsHeight = 45;
 const char* const kRefreshCancelOrder = "notifition_refreshCancelOrder";
@@ -128,9 +128,9 @@ void CardDetailView::initCtrl()
     _cinemaLabel = header.title;
     addSubview(_headerImage);
 
-    double tableTop = kHeaderHeight;
+    double tableTop = kCardHeaderHeight;
     if (_isHaveHeader) {
-        auto band = View::create(Rect(0, kHeaderHeight, W, kBandHeight));
+        auto band = View::create(Rect(0, kCardHeaderHeight, W, kBandHeight));
         band->setBackgroundColor(Color::white());
         _statusLabel = Label::create(Rect(15, 0, W / 2, kBandHeight));
         _statusLabel->setFont(Font::systemFont(14));

@@ -7,10 +7,6 @@
 #include <cmath>
 #include <numbers>
 
-using cardpack::fitMultiline;
-using cardpack::label;
-using cardpack::screenWidth;
-using cardpack::text;
 
 namespace {
 
@@ -18,11 +14,9 @@ const Color kHairline = Color::rgb(229, 229, 229);
 const Color kFaint = Color::white(0, 0.6);
 const char* const kResultTime = "yyyy.MM.dd  HH:mm";
 
-long long integer(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-
 std::shared_ptr<Label> hairline()
 {
-    auto l = label(Font::systemFont(14));
+    auto l = cardpack::label(Font::systemFont(14));
     l->setBackgroundColor(kHairline);
     return l;
 }
@@ -50,41 +44,41 @@ ReceiveGoodsTableViewCell::ReceiveGoodsTableViewCell(const std::string& reuseIde
 
 void ReceiveGoodsTableViewCell::build()
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     setBackgroundColor(cardpack::kPanelBackground);
     auto content = contentView();
-    _labelBg = label(Font::systemFont(14));
+    _labelBg = cardpack::label(Font::systemFont(14));
     _labelBg->setBackgroundColor(Color::white());
     _imagePartition = ImageView::create(Rect(15, 174, W - 30, 12));
     _imagePartition->setImage(Image::named("image_fgjc.png"));
     _imagePartition->setHidden(true);
-    _labelTip = label(Font::systemFont(14), TextAlignment::Center);
-    _labelBeforeTime = label(Font::systemFont(11), TextAlignment::Center, kFaint);
-    _labelvalidEndTime = label(Font::systemFont(14), TextAlignment::Left, kFaint);
+    _labelTip = cardpack::label(Font::systemFont(14), TextAlignment::Center);
+    _labelBeforeTime = cardpack::label(Font::systemFont(11), TextAlignment::Center, kFaint);
+    _labelvalidEndTime = cardpack::label(Font::systemFont(14), TextAlignment::Left, kFaint);
     _imageGoodsSuccess = ImageView::create();
     _labelLine = hairline();
     _labelLine->setFrame(Rect(15, 0, W - 30, 0.5));
     _labelLine->setHidden(true);
     _imageGoodIcon = ImageView::create(Rect(30, 20, 25, 25));
     _imageGoodIcon->setHidden(true);
-    _labelGoodsName = label(Font::systemFont(14));
-    _surplusCount = label(Font::systemFont(11));
-    _labelGoodsSellCount = label(Font::systemFont(14), TextAlignment::Right);
+    _labelGoodsName = cardpack::label(Font::systemFont(14));
+    _surplusCount = cardpack::label(Font::systemFont(11));
+    _labelGoodsSellCount = cardpack::label(Font::systemFont(14), TextAlignment::Right);
     _labelGoodsLine = hairline();
     _imageCommonIcon = ImageView::create();
-    _labelGoodsDetial = label(Font::systemFont(14));
+    _labelGoodsDetial = cardpack::label(Font::systemFont(14));
     _labelGoodsDetial->setNumberOfLines(0);
-    _labelGoodsCount = label(Font::systemFont(14), TextAlignment::Right);
+    _labelGoodsCount = cardpack::label(Font::systemFont(14), TextAlignment::Right);
     _labelGoodsCount->setNumberOfLines(0);
-    _labelOrderId = label(Font::systemFont(11), TextAlignment::Left, kFaint);
-    _labelServiceCharge = label(Font::systemFont(11), TextAlignment::Right, kFaint);
-    _labelPriceTotal = label(Font::systemFont(17), TextAlignment::Right);
-    _labelCinemaName = label(Font::systemFont(14));
-    _labelCinemaAddress = label(Font::systemFont(11), TextAlignment::Left, kFaint);
-    _labelCusCenter = label(Font::systemFont(14));
-    _labelTel = label(Font::systemFont(14), TextAlignment::Right);
-    _labelTime = label(Font::systemFont(11), TextAlignment::Left, kFaint);
-    _labelEmployExplain = label(Font::systemFont(11));
+    _labelOrderId = cardpack::label(Font::systemFont(11), TextAlignment::Left, kFaint);
+    _labelServiceCharge = cardpack::label(Font::systemFont(11), TextAlignment::Right, kFaint);
+    _labelPriceTotal = cardpack::label(Font::systemFont(17), TextAlignment::Right);
+    _labelCinemaName = cardpack::label(Font::systemFont(14));
+    _labelCinemaAddress = cardpack::label(Font::systemFont(11), TextAlignment::Left, kFaint);
+    _labelCusCenter = cardpack::label(Font::systemFont(14));
+    _labelTel = cardpack::label(Font::systemFont(14), TextAlignment::Right);
+    _labelTime = cardpack::label(Font::systemFont(11), TextAlignment::Left, kFaint);
+    _labelEmployExplain = cardpack::label(Font::systemFont(11));
     _labelEmployExplain->setNumberOfLines(0);
     _imageDown = ImageView::create(Rect(15, 64, W - 30, 12));
     _imageDown->setImage(Image::named("bg_orderform.png"));
@@ -114,7 +108,7 @@ void ReceiveGoodsTableViewCell::setHeight(double cardHeight, double contentHeigh
 
 void ReceiveGoodsTableViewCell::setTopCellFrame(const std::string& text)
 {
-    _labelTip->setFrame(Rect(30, 120, screenWidth() - 60, 40));
+    _labelTip->setFrame(Rect(30, 120, cardpack::screenWidth() - 60, 40));
     _labelTip->setNumberOfLines(2);
     _labelTip->setText(text);
     _imagePartition->setHidden(false);
@@ -122,7 +116,7 @@ void ReceiveGoodsTableViewCell::setTopCellFrame(const std::string& text)
 
 void ReceiveGoodsTableViewCell::placeStatus(const std::string& picture, const std::string& text)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _imageGoodsSuccess->setFrame(Rect((W - 40) / 2, 43, 40, 40));
     _imageGoodsSuccess->setImage(picture.empty() ? Image() : Image::named(picture));
     _labelTip->setFrame(Rect(0, _imageGoodsSuccess->bottom() + 15, W, 20));
@@ -137,9 +131,9 @@ void ReceiveGoodsTableViewCell::setTopCellFrameSuccess(const std::shared_ptr<Goo
         const char* text;
         bool timeLine;
     };
-    const long long refund = goods ? integer(goods->refundStatus) : 0;
-    const long long order = goods ? integer(goods->subOrderStatus) : 0;
-    const long long use = goods ? integer(goods->useStatus) : 0;
+    const long long refund = goods ? Number::valueOrZero(goods->refundStatus) : 0;
+    const long long order = goods ? Number::valueOrZero(goods->subOrderStatus) : 0;
+    const long long use = goods ? Number::valueOrZero(goods->useStatus) : 0;
     Result r { "", "", false };
     if (refund == 1)
         r = { "image_GoodsSuccess.png", "退款中", false };
@@ -156,19 +150,19 @@ void ReceiveGoodsTableViewCell::setTopCellFrameSuccess(const std::shared_ptr<Goo
     else if (order == 40)
         r = { "image_Expired.png", "很遗憾,购买失败", false };
     placeStatus(r.picture, r.text);
-    _labelBeforeTime->setFrame(Rect(0, _labelTip->bottom() + 10, screenWidth(), 20));
-    const bool showTime = r.timeLine && goods && integer(goods->exchangeTime) > 0;
+    _labelBeforeTime->setFrame(Rect(0, _labelTip->bottom() + 10, cardpack::screenWidth(), 20));
+    const bool showTime = r.timeLine && goods && Number::valueOrZero(goods->exchangeTime) > 0;
     _labelBeforeTime->setText(showTime ? Tool::returnTime(cardpack::json(goods->exchangeTime), kResultTime) : "");
     _labelBeforeTime->setHidden(!showTime);
 }
 
 void ReceiveGoodsTableViewCell::setCouponSuccessTopCellFrameSuccess(const std::shared_ptr<NewsCouponInfoModel>& coupon)
 {
-    const long long status = coupon ? integer(coupon->couponStatus) : 0;
-    const Rect timeFrame(0, 98 + 20 + 15, screenWidth(), 20);
+    const long long status = coupon ? Number::valueOrZero(coupon->couponStatus) : 0;
+    const Rect timeFrame(0, 98 + 20 + 15, cardpack::screenWidth(), 20);
     auto showTime = [&](const std::optional<Number>& millis) {
         _labelBeforeTime->setFrame(timeFrame);
-        const bool show = integer(millis) > 0;
+        const bool show = Number::valueOrZero(millis) > 0;
         _labelBeforeTime->setText(show ? Tool::returnTime(cardpack::json(millis), kResultTime) : "");
         _labelBeforeTime->setHidden(!show);
     };
@@ -197,7 +191,7 @@ void ReceiveGoodsTableViewCell::setTopCouponCellFrameSuccess()
 void ReceiveGoodsTableViewCell::itemRow(const std::string& icon, const std::string& name,
                                        const std::optional<std::string>& description)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _imageGoodIcon->setImage(Image::named(icon));
     _labelGoodsName->setFrame(Rect(65, 20, W - 100, 25));
     _labelGoodsName->setText(name);
@@ -205,26 +199,26 @@ void ReceiveGoodsTableViewCell::itemRow(const std::string& icon, const std::stri
     _labelGoodsLine->setFrame(Rect(65, icon_.maxY() + 22, W - 15 - 65, 0.5));
     _labelGoodsDetial->setFrame(Rect(65, _labelGoodsLine->bottom() + 15, W - 95, 70));
     _labelGoodsDetial->setText(description.value_or(""));
-    fitMultiline(_labelGoodsDetial, 6, 75, 70);
+    cardpack::fitMultiline(_labelGoodsDetial, 6, 75, 70);
     const double height = _labelGoodsDetial->bottom() + 15;
     setHeight(height, height);
 }
 
 void ReceiveGoodsTableViewCell::setGoodsCellFrame(const std::shared_ptr<GoodsListDetialModel>& goods)
 {
-    _labelGoodsSellCount->setFrame(Rect(screenWidth() - 75, 20, 40, 25));
-    _labelGoodsSellCount->setText(goods ? std::to_string(integer(goods->sellCount)) + text(goods->unit) : "");
-    itemRow("image_icon2.png", goods ? text(goods->goodsName) : "", goods ? goods->goodsDesc : std::nullopt);
+    _labelGoodsSellCount->setFrame(Rect(cardpack::screenWidth() - 75, 20, 40, 25));
+    _labelGoodsSellCount->setText(goods ? std::to_string(Number::valueOrZero(goods->sellCount)) + cardpack::text(goods->unit) : "");
+    itemRow("image_icon2.png", goods ? cardpack::text(goods->goodsName) : "", goods ? goods->goodsDesc : std::nullopt);
 }
 
 void ReceiveGoodsTableViewCell::setCouponCellFrame(const std::shared_ptr<NewsCouponInfoModel>& coupon)
 {
-    itemRow("image_redEnvelope.png", coupon ? text(coupon->couponName) : "", coupon ? coupon->couponDesc : std::nullopt);
+    itemRow("image_redEnvelope.png", coupon ? cardpack::text(coupon->couponName) : "", coupon ? coupon->couponDesc : std::nullopt);
 }
 
 void ReceiveGoodsTableViewCell::setTotalInfoCellFrame(const std::shared_ptr<GoodsListDetialModel>& goods)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _labelvalidEndTime->setFrame(Rect(65, 15, 140, 20));
     _labelOrderId->setFrame(Rect(65, 40, 140, 20));
     _labelPriceTotal->setFrame(Rect(15, 15, W - 50, 20));
@@ -232,22 +226,22 @@ void ReceiveGoodsTableViewCell::setTotalInfoCellFrame(const std::shared_ptr<Good
     if (!goods)
         return;
     _labelvalidEndTime->setText("有效期至：" + Tool::returnTime(cardpack::json(goods->validEndTime), "MM月dd日"));
-    _labelOrderId->setText("ID：" + text(goods->goodsOrderId));
+    _labelOrderId->setText("ID：" + cardpack::text(goods->goodsOrderId));
     _labelPriceTotal->setText("¥" + cardpack::yuan(goods->totalPrice));
     const bool fee = goods->servicePrice && goods->servicePrice->doubleValue() > 0;
-    _labelServiceCharge->setText(fee ? "含服务费 " + cardpack::yuan(goods->servicePrice) + " 元/" + text(goods->unit) : "");
+    _labelServiceCharge->setText(fee ? "含服务费 " + cardpack::yuan(goods->servicePrice) + " 元/" + cardpack::text(goods->unit) : "");
 }
 
 // ---- Cinema and customer service -----------------------------------------------------------
 
 void ReceiveGoodsTableViewCell::cinemaRow(const std::optional<std::string>& name, const std::optional<std::string>& address)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _labelCinemaName->setFrame(Rect(65, 20, W - 100, 20));
-    _labelCinemaName->setText(text(name));
+    _labelCinemaName->setText(cardpack::text(name));
     _labelCinemaAddress->setFrame(Rect(65, 50, W - 100, 14));
-    _labelCinemaAddress->setText(text(address));
-    fitMultiline(_labelCinemaAddress, 6, 20, 14);
+    _labelCinemaAddress->setText(cardpack::text(address));
+    cardpack::fitMultiline(_labelCinemaAddress, 6, 20, 14);
     const double height = _labelCinemaAddress->bottom() + 15;
     setHeight(height, height);
 }
@@ -264,7 +258,7 @@ void ReceiveGoodsTableViewCell::setCouponCinemaCellFrame(const std::shared_ptr<N
 
 void ReceiveGoodsTableViewCell::setCusCenterCellFrame()
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _labelCusCenter->setFrame(Rect(65, 20, 140, 17));
     _labelCusCenter->setText("客服中心");
     _labelTel->setFrame(Rect(W / 2, 20, W / 2 - 35, 17));
@@ -279,10 +273,10 @@ void ReceiveGoodsTableViewCell::setCusCenterCellFrame()
 
 void ReceiveGoodsTableViewCell::setRedPacketCellFrame(const std::shared_ptr<RedPacketModel>& packet)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     RedPacketModel empty;
     const RedPacketModel& p = packet ? *packet : empty;
-    const long long type = integer(p.redPacketType);
+    const long long type = Number::valueOrZero(p.redPacketType);
     const bool common = p.common && p.common->boolValue();
     auto content = contentView();
 
@@ -294,7 +288,7 @@ void ReceiveGoodsTableViewCell::setRedPacketCellFrame(const std::shared_ptr<RedP
     _imageGoodIcon->setHidden(false);
 
     _labelGoodsName->setFrame(Rect(63, 32, 0, 14));
-    _labelGoodsName->setText(text(p.redPacketName));
+    _labelGoodsName->setText(cardpack::text(p.redPacketName));
     Tool::setLabelSpacing(_labelGoodsName, 2, TextAlignment::Left);
     _labelGoodsName->setFrame(Rect(63, 32, _labelGoodsName->frame().width(), 14));
     _surplusCount->setText("(" + (p.quantity ? p.quantity->stringValue() : std::string()) + "个)");
@@ -310,7 +304,7 @@ void ReceiveGoodsTableViewCell::setRedPacketCellFrame(const std::shared_ptr<RedP
         _labelGoodsCount->setFont(Font::systemFont(11));
         _labelGoodsCount->setTextAlignment(TextAlignment::Left);
         _labelGoodsCount->setFrame(Rect(63, below + 7, W - 93, 11));
-        _labelGoodsCount->setText(integer(p.movieLimitCount) != 0
+        _labelGoodsCount->setText(Number::valueOrZero(p.movieLimitCount) != 0
                                       ? "每部影片最多可用" + p.movieLimitCount->stringValue() + "个。"
                                       : std::string("每部影片使用个数不限。"));
         below = _labelGoodsCount->bottom();
@@ -329,7 +323,7 @@ void ReceiveGoodsTableViewCell::setRedPacketCellFrame(const std::shared_ptr<RedP
         _imageCommonIcon->setImage(Image::named(expired ? "image_CommonGray.png" : "image_CommonOrange.png"));
     }
 
-    _labelCinemaCaption = label(Font::systemFont(14));
+    _labelCinemaCaption = cardpack::label(Font::systemFont(14));
     _labelCinemaCaption->setFrame(Rect(63, _labelGoodsLine->top() + 12, W - 100, 14));
     _labelCinemaCaption->setText("适用影院:");
     content->addSubview(_labelCinemaCaption);
@@ -348,7 +342,7 @@ void ReceiveGoodsTableViewCell::setRedPacketCellFrame(const std::shared_ptr<RedP
     _limitLine->setFrame(Rect(63, _labelCinemaName->bottom(), W - 15 - 63, 0.5));
     content->addSubview(_limitLine);
 
-    _labelLimitCaption = label(Font::systemFont(14));
+    _labelLimitCaption = cardpack::label(Font::systemFont(14));
     _labelLimitCaption->setFrame(Rect(63, _limitLine->top() + 12, W - 100, 14));
     _labelLimitCaption->setText(type == 0 ? "适用影片:" : type == 4 ? "适用卖品:" : type == 3 ? "适用会员卡:" : "");
     content->addSubview(_labelLimitCaption);
@@ -373,12 +367,12 @@ void ReceiveGoodsTableViewCell::setRedPacketCellFrame(const std::shared_ptr<RedP
 
 void ReceiveGoodsTableViewCell::setRedPacketTotalInfoCellFrame(const std::shared_ptr<RedPacketModel>& packet)
 {
-    const double W = screenWidth();
+    const double W = cardpack::screenWidth();
     _labelCusCenter->setFrame(Rect(65, 15, 140, 14));
     _labelCusCenter->setText("使用说明:");
     _labelEmployExplain->setFrame(Rect(65, 37, W - 90, 11));
-    _labelEmployExplain->setText(packet ? text(packet->redPacketDescription) : "");
-    fitMultiline(_labelEmployExplain, 1, 0, 11);
+    _labelEmployExplain->setText(packet ? cardpack::text(packet->redPacketDescription) : "");
+    cardpack::fitMultiline(_labelEmployExplain, 1, 0, 11);
     _imageDown->setFrame(Rect(15, _labelEmployExplain->bottom() + 5, W - 30, 12));
     _imageDown->setHidden(false);
     _labelBg->setFrame(Rect(15, 3, W - 30, _labelEmployExplain->bottom() + 5));

@@ -11,9 +11,9 @@
 namespace {
 
 const Color kButtonIdle = Color::white(0, 0.6);
-const Color kGreen = Color::rgb(147, 214, 41);
+const Color kReceiveGreen = Color::rgb(147, 214, 41);
 const Color kBoxLine = Color::rgb(204, 204, 204);
-constexpr double kHeaderHeight = 68;
+constexpr double kReceiveHeaderHeight = 68;
 constexpr long kCodeLength = 4;
 
 double cardHeight(ReceiveItemView::Row row)
@@ -54,7 +54,7 @@ void ReceiveItemView::build()
     _lableCinema = header.title;
     addSubview(_imageViewHead);
 
-    _tableView = TableView::create(Rect(0, kHeaderHeight, W, H - kHeaderHeight));
+    _tableView = TableView::create(Rect(0, kReceiveHeaderHeight, W, H - kReceiveHeaderHeight));
     _tableView->setBackgroundColor(cardpack::kPanelBackground);
     _tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     _tableView->setDataSource(self<ReceiveItemView>());
@@ -275,7 +275,7 @@ void ReceiveItemView::addButton(ReceiveGoodsTableViewCell& cell)
     _btnReceive->setTitleColor(Color::white());
     _btnReceive->setBackgroundColor(kButtonIdle);
     _btnReceive->setCornerRadius(35 / 2.0);
-    _btnReceive->setRippleColor(kGreen);
+    _btnReceive->setRippleColor(kReceiveGreen);
     _btnReceive->setRippleDiameter(0);
     std::weak_ptr<ReceiveItemView> weak = self<ReceiveItemView>();
     _btnReceive->addTarget(ControlEvent::TouchDown, [weak](Control&) {
@@ -291,7 +291,7 @@ void ReceiveItemView::buttonClick()
 {
     if (!_btnReceive)
         return;
-    _btnReceive->setBackgroundColor(kGreen);
+    _btnReceive->setBackgroundColor(kReceiveGreen);
     _btnReceive->setTitleColor(Color::white());
 }
 

@@ -3,8 +3,7 @@
 #include "CardPackViews.h"
 
 namespace {
-
-constexpr double kHeaderHeight = 68;
+constexpr double kRedPacketHeaderHeight = 68;
 
 const char* useStateText(long long useStatus)
 {
@@ -51,7 +50,7 @@ void ReceiveRedPacketView::initCtrl()
 
     double tableTop = 0;
     if (_myOrderType == 1) {
-        tableTop = kHeaderHeight;
+        tableTop = kRedPacketHeaderHeight;
     } else if (_myOrderType == 2) {
         _statusLabel = cardpack::label(Font::systemFont(14));
         _statusLabel->setFrame(Rect(15, 83, 100, 14));

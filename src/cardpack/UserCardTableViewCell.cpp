@@ -7,7 +7,6 @@
 
 namespace {
 
-using cardpack::text;
 
 std::shared_ptr<Label> label(const Rect& frame, double size, TextAlignment alignment = TextAlignment::Left)
 {
@@ -102,8 +101,8 @@ void UserCardTableViewCell::setValueData(const std::shared_ptr<NewsCommonListMod
     case CardPackItem::Kind::TicketOrder:
         if (auto o = item->orderInfo) {
             _cardIcon->setImage(Image::named("image_buyfilm.png"));
-            _cinemaName->setText(text(o->cinemaName));
-            _productName->setText(text(o->movieTitle));
+            _cinemaName->setText(cardpack::text(o->cinemaName));
+            _productName->setText(cardpack::text(o->movieTitle));
             _date->setText(Tool::returnTime(cardpack::json(o->startPlayTime), "MM月dd日     HH:mm"));
             _productNumber->setText((o->quantity ? o->quantity->stringValue() : std::string()) + "张");
         }
@@ -111,25 +110,25 @@ void UserCardTableViewCell::setValueData(const std::shared_ptr<NewsCommonListMod
     case CardPackItem::Kind::Coupon:
         if (auto c = item->couponInfo) {
             _cardIcon->setImage(Image::named("image_coupon.png"));
-            _cinemaName->setText(text(c->cinemaName));
-            _productName->setText(text(c->couponName));
+            _cinemaName->setText(cardpack::text(c->cinemaName));
+            _productName->setText(cardpack::text(c->couponName));
             _date->setText(validUntil(c->validEndDate));
         }
         break;
     case CardPackItem::Kind::GoodsOrder:
         if (auto g = item->goodsInfo) {
             _cardIcon->setImage(Image::named("image_buyother.png"));
-            _cinemaName->setText(text(g->cinemaName));
-            _productName->setText(text(g->goodsName));
+            _cinemaName->setText(cardpack::text(g->cinemaName));
+            _productName->setText(cardpack::text(g->goodsName));
             _productName->setWidth(W - 220);
             _date->setText(validUntil(g->validEndTime));
-            _productNumber->setText(std::to_string(g->sellCount ? g->sellCount->intValue() : 0) + text(g->unit));
+            _productNumber->setText(std::to_string(g->sellCount ? g->sellCount->intValue() : 0) + cardpack::text(g->unit));
         }
         break;
     case CardPackItem::Kind::RedPacket:
         if (auto c = item->couponInfo) {
             _cardIcon->setImage(Image::named("image_redpacket1.png"));
-            _productName->setText(text(c->couponName));
+            _productName->setText(cardpack::text(c->couponName));
             _productName->setFrame(Rect(54, 21, cardWidth - 69, 14));
             Tool::setLabelSpacing(_productName, 2, TextAlignment::Left);
             _productName->setHeight(14);

@@ -27,9 +27,6 @@ constexpr long kUnpaidButtonTag = 4;
 constexpr long kRefundButtonTag = 5;
 const Color kDimmedTab = Color::white(0, 0.6);
 
-double screenW() { return Screen::main().bounds().width(); }
-double screenH() { return Screen::main().bounds().height(); }
-
 } // namespace
 
 UserCardViewController::~UserCardViewController()
@@ -65,7 +62,7 @@ void UserCardViewController::viewDidLoad()
         [](const Error&) {});
 
     const bool modal = _isPresentOrPush == "present";
-    _btnBack = Button::create(Rect(10, screenH() - 63, 53, 53));
+    _btnBack = Button::create(Rect(10, Screen::height() - 63, 53, 53));
     _btnBack->setImage(Image::named(modal ? "btn_close.png" : "btn_toback.png"));
     _btnBack->setImage(Image::named(modal ? "btn_close_selected.png" : "btn_toback_selected.png"), ControlState::Highlighted);
     _btnBack->addTarget(ControlEvent::TouchUpInside, [weak, modal](Control&) {
@@ -85,7 +82,7 @@ void UserCardViewController::viewDidLoad()
     });
     _isCanTouch = true;
 
-    if (auto credential = Config::getUserCredential(); credential && !credential->empty())
+    if (Config::isSignedIn())
         ZqPullMessage::showPushMessage(navigationController(), 7, nullptr, "cardPackageTime");
 }
 
@@ -115,7 +112,7 @@ std::shared_ptr<Button> UserCardViewController::makeTab(const Rect& frame, const
 
 void UserCardViewController::initCtrl()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     auto header = View::create(Rect(0, 0, W, 60));
     header->setBackgroundColor(Color::rgb(26, 29, 36));
     _pageTitle = Label::create(Rect(20, 25, 200, 14));
@@ -153,14 +150,14 @@ void UserCardViewController::initCtrl()
         invalidBtnTouch(_invalidBtn);
 }
 
-double UserCardViewController::listHeight(double top) const { return screenH() - kPagesTop - top; }
+double UserCardViewController::listHeight(double top) const { return Screen::height() - kPagesTop - top; }
 
 // ---- First loads ---------------------------------------------------------------------------
 
 void UserCardViewController::showOrderList(const std::shared_ptr<View>& page, long orderType)
 {
     const size_t i = orderType == 1 ? 0 : 1;
-    const double barW = screenW() - 16;
+    const double barW = Screen::width() - 16;
     auto bar = View::create(Rect(8, 0, barW, 38));
     bar->setCornerRadius(2);
     bar->setClipsToBounds(true);
@@ -228,7 +225,7 @@ void UserCardViewController::firstPageArrived(long orderType, const std::shared_
             _tipButtons[1]->setTag(kRefundButtonTag);
         }
     }
-    auto list = UserCardTableView::create(Rect(0, top, screenW(), listHeight(top)), orderType, answer->nextSeq.value_or(""),
+    auto list = UserCardTableView::create(Rect(0, top, Screen::width(), listHeight(top)), orderType, answer->nextSeq.value_or(""),
                                           answer->commonList, navigationController(), view());
     (orderType == 1 ? _dataTableView : _dataTableView1) = list;
     (orderType == 1 ? _view1 : _view2)->addSubview(list);
@@ -302,7 +299,7 @@ void UserCardViewController::openOrderDetail(const std::string& orderId, int dat
 
 void UserCardViewController::showRefundOrder()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     const size_t n = _arrRefunds.size();
     const double h = n <= 2 ? 80.0 * static_cast<double>(n) : 240;
     if (!_refundTableView) {
@@ -321,7 +318,7 @@ void UserCardViewController::showRefundOrder()
 void UserCardViewController::hideRefundOrder()
 {
     if (_dataTableView1) {
-        const Rect frame(0, kTipBarRoom, screenW(), listHeight(kTipBarRoom));
+        const Rect frame(0, kTipBarRoom, Screen::width(), listHeight(kTipBarRoom));
         _dataTableView1->setFrame(frame);
         _dataTableView1->refreshTable(frame, true);
     }
@@ -341,7 +338,7 @@ void UserCardViewController::invalidBtnTouch(const std::shared_ptr<Button>& tab)
 
 void UserCardViewController::scrollToTab(const std::shared_ptr<Button>& tab)
 {
-    _tableScrollView->setContentOffset(Point(tab->tag() == 1 ? 0 : screenW(), 0), true);
+    _tableScrollView->setContentOffset(Point(tab->tag() == 1 ? 0 : Screen::width(), 0), true);
     invalidBtnSelect(tab);
 }
 
@@ -353,7 +350,7 @@ void UserCardViewController::invalidBtnSelect(const std::shared_ptr<Button>& tab
     _validBtn->setTitleColor(valid ? Color::black() : kDimmedTab);
     _invalidBtn->setTitleColor(valid ? kDimmedTab : Color::black());
     auto line = _btnLineView;
-    const double x = tab->left() + (screenW() / 2 - 60) / 2;
+    const double x = tab->left() + (Screen::width() / 2 - 60) / 2;
     View::animate(0.2, [line, x] { line->setLeft(x); });
 }
 
@@ -361,7 +358,7 @@ void UserCardViewController::scrollViewDidEndDecelerating(ScrollView& scrollView
 {
     if (&scrollView != _tableScrollView.get())
         return;
-    const double W = screenW();
+    const double W = Screen::width();
     const long page = static_cast<long>(std::floor((scrollView.contentOffset().x - W / 2) / W)) + 1;
     _currentPageNum = page;
     if (page == 1)
@@ -400,7 +397,7 @@ void UserCardViewController::refreshTable()
 
 void UserCardViewController::refreshOrder()
 {
-    const Rect frame(0, 0, screenW(), listHeight(0));
+    const Rect frame(0, 0, Screen::width(), listHeight(0));
     if (_dataTableView) {
         _dataTableView->setFrame(frame);
         _dataTableView->_dataTable()->setFrame(frame);

@@ -5,7 +5,6 @@
 #include "cardpack/UserCardViewController.h"
 #include "core/Tool.h"
 #include "core/sqlDatabase.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "services/ServicesGrowth.h"
 #include "services/ServicesMember.h"
@@ -33,8 +33,6 @@ Slots& slots()
     static Slots s;
     return s;
 }
-
-double screenWidth() { return Device::current().screenWidth(); }
 
 // The cinema a notice is filed under: its row's, else the current one.
 std::string cinemaOf(const NotifyListModel& notice)
@@ -72,7 +70,7 @@ void slideOut(std::shared_ptr<View> bar)
     if (s.bar == bar)
         s.bar.reset();
     View::animate(
-        0.2, [bar] { bar->setFrame(Rect { 0, -BroadcastView::kBarHeight, screenWidth(), BroadcastView::kBarHeight }); },
+        0.2, [bar] { bar->setFrame(Rect { 0, -BroadcastView::kBarHeight, Screen::width(), BroadcastView::kBarHeight }); },
         [bar](bool) {
             bar->removeFromSuperview();
             if (!slots().bar)
@@ -82,7 +80,7 @@ void slideOut(std::shared_ptr<View> bar)
 
 std::shared_ptr<View> makeBar(const NotifyListModel& notice)
 {
-    const double w = screenWidth();
+    const double w = Screen::width();
     const double h = BroadcastView::kBarHeight;
     auto bar = View::create(Rect { 0, -h, w, h });
     bar->setBackgroundColor(Color::rgb(0, 0, 0));
@@ -147,7 +145,7 @@ void BroadcastView::showMessageBoxView(const std::shared_ptr<NotifyListModel>& n
         window->addSubview(bar);
     s.bar = bar;
     loadMemberData();
-    View::animate(0.5, [bar] { bar->setFrame(Rect { 0, 0, screenWidth(), kBarHeight }); });
+    View::animate(0.5, [bar] { bar->setFrame(Rect { 0, 0, Screen::width(), kBarHeight }); });
 
     if (seconds > 0) {
         RunLoop::main().after(seconds, [notice, bar] {

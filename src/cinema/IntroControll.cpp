@@ -17,7 +17,7 @@
 
 namespace {
 
-const Color kBackground = Color::rgb(26, 29, 36);
+const Color kIntroBackground = Color::rgb(26, 29, 36);
 constexpr double kSettleSeconds = 0.6;
 constexpr double kHeartFrameSeconds = 0.04;
 
@@ -87,7 +87,7 @@ void IntroControll::build(bool isArrow)
     for (auto& poster : {_backgroundImage1, _backgroundImage2}) {
         poster->setContentMode(ContentMode::ScaleAspectFill);
         poster->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-        poster->setBackgroundColor(kBackground);
+        poster->setBackgroundColor(kIntroBackground);
         poster->setClipsToBounds(true);
         addSubview(poster);
     }
@@ -397,11 +397,7 @@ void IntroControll::changeAttentionBtnState(bool followed, long long count, bool
     }
 }
 
-bool IntroControll::signedIn() const
-{
-    auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
+bool IntroControll::signedIn() const { return Config::isSignedIn(); }
 
 void IntroControll::pushLogin()
 {

@@ -1,5 +1,6 @@
 #include "MainViewController.h"
 
+#include "ExView/PageStyle.h"
 #include "account/UserProfileView.h"
 
 #include "HomeLinks.h"
@@ -33,9 +34,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr const char* kLoading = "加载中...";
-
 long long cinemaIdNumber()
 {
     auto id = Config::getCinemaId();
@@ -67,11 +65,7 @@ std::optional<long long> pushNoticeId(const Json& nid)
 
 } // namespace
 
-bool MainViewController::signedIn() const
-{
-    auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
+bool MainViewController::signedIn() const { return Config::isSignedIn(); }
 
 // --- Start-up ----------------------------------------------------------------------------
 
@@ -141,7 +135,7 @@ void MainViewController::addNotification()
 
 void MainViewController::getSystemConfig()
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
     ServicesSystem::getSystemConfig(
         Config::getDeviceToken(), Config::getGeTuiId(),
@@ -188,7 +182,7 @@ void MainViewController::getUserInfo()
         _imageViewUser->setImage(Image::named("image_user_logo_default.png"));
         return;
     }
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
     ServicesUser::getMyInfo(
         [weak](std::shared_ptr<UserModel> user) {
@@ -208,7 +202,7 @@ void MainViewController::getUserInfo()
 
 void MainViewController::getDefaultCinema()
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
     ServicesCinema::getDefaultCinema(
         [weak](std::shared_ptr<CinemaModel> cinema) {
@@ -443,7 +437,7 @@ void MainViewController::showCountDownView()
 
 void MainViewController::initCenterLine()
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, false);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, false);
     std::weak_ptr<MainViewController> weak = self<MainViewController>();
     FirstAnswer answer;
     ServiceActivity::getActivityListByCinemaId(
@@ -543,7 +537,7 @@ void MainViewController::closeSetView()
 
 void MainViewController::openUserVIP(std::shared_ptr<MemberModel>, std::shared_ptr<GrowthValueModel>)
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, false);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, false);
     auto self = this->self<MainViewController>();
     FirstAnswer answer;
     ServicesMember::getCinemaUserCardList(

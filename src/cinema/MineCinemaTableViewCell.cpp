@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kGrey = Color::rgb(172, 172, 172);
+const Color kCinemaCellGrey = Color::rgb(172, 172, 172);
 } // namespace
 
 std::shared_ptr<MineCinemaTableViewCell> MineCinemaTableViewCell::create()
@@ -79,11 +79,11 @@ AttributedString MineCinemaTableViewCell::peopleText(long long joinCount)
     AttributedString text(fmt::format("周围有 {} 人常去这个影院", count));
     const long digits = long(count.size());
     text.setFont(Font::systemFont(12), { 0, 4 });
-    text.setColor(kGrey, { 0, 4 });
+    text.setColor(kCinemaCellGrey, { 0, 4 });
     text.setFont(Font::boldSystemFont(14), { 4, digits });
     text.setColor(Color::white(), { 4, digits });
     text.setFont(Font::systemFont(12), { 5 + digits, 7 });
-    text.setColor(kGrey, { 5 + digits, 7 });
+    text.setColor(kCinemaCellGrey, { 5 + digits, 7 });
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include "SearchResultViewController.h"
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "net/ErrorCodeTip.h"
@@ -23,16 +24,6 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr const char* kLoading = "加载中...";
-
-bool signedIn()
-{
-    const auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
-
-std::int64_t integerOf(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-
 std::int64_t currentCinemaId()
 {
     const auto id = Config::getCinemaId();
@@ -186,7 +177,7 @@ void MineCinemaViewController::locationManagerDidFailWithError(LocationManager& 
 
 void MineCinemaViewController::loadList(const std::optional<Json>& location)
 {
-    if (signedIn()) {
+    if (Config::isSignedIn()) {
         getUserCinemaList(location);
         return;
     }
@@ -196,7 +187,7 @@ void MineCinemaViewController::loadList(const std::optional<Json>& location)
 
 void MineCinemaViewController::getUserCinemaList(const std::optional<Json>& location)
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     std::weak_ptr<MineCinemaViewController> weak = self<MineCinemaViewController>();
     ServicesCinema::getUserCinema(
         location.value_or(Json()),
@@ -226,7 +217,7 @@ void MineCinemaViewController::setDefaultCinema(const std::vector<std::shared_pt
     for (const auto& cinema : list) {
         if (!cinema || !(cinema->defaultCinema && cinema->defaultCinema->boolValue()))
             continue;
-        if (integerOf(cinema->cinemaId) != currentCinemaId()) {
+        if (Number::valueOrZero(cinema->cinemaId) != currentCinemaId()) {
             NotificationCenter::defaultCenter().post("notifition_closecountdownview");
             _isChange = true;
             NotificationCenter::defaultCenter().post("notifition_closeUserProfleview",
@@ -245,7 +236,7 @@ void MineCinemaViewController::getUserCinemaOffLine(const std::vector<std::strin
         numbers.push_back(QString::fromStdString(id).toLongLong());
     if (numbers.size() == 1)
         Tool::saveCinemaIdForNoLogin(Json::array({ fmt::format("{}", numbers[0].get<long long>()) }));
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     Json body = location && location->is_object() ? *location : Json::object();
     body["cinemaIds"] = numbers;
     std::weak_ptr<MineCinemaViewController> weak = self<MineCinemaViewController>();
@@ -280,7 +271,7 @@ void MineCinemaViewController::changeCinemaOffline(const std::vector<std::shared
     for (const auto& cinema : list) {
         if (!cinema)
             continue;
-        if (integerOf(cinema->cinemaId) == current)
+        if (Number::valueOrZero(cinema->cinemaId) == current)
             cinema->defaultCinema = Number(1);
         _dataArray.push_back(cinema);
     }
@@ -346,7 +337,7 @@ void MineCinemaViewController::switchOrDelete(long row, const std::string& title
         return;
     if (title == "删除") {
         Analytics::event("myFrequentedCinemaEventClickDeleteBtn");
-        deleteCinema(integerOf(cinema->cinemaId), "delete");
+        deleteCinema(Number::valueOrZero(cinema->cinemaId), "delete");
     } else if (title == "切换") {
         Analytics::event("myFrequentedCinemaEventClickHandoverBtn");
         openStartMovieTheaters(cinema);
@@ -444,7 +435,7 @@ void MineCinemaViewController::openStartMovieTheaters(const std::shared_ptr<Cine
         },
         [](const Error&) {});
 
-    const std::int64_t cinemaId = integerOf(cinema->cinemaId);
+    const std::int64_t cinemaId = Number::valueOrZero(cinema->cinemaId);
     std::weak_ptr<MineCinemaViewController> weak = self<MineCinemaViewController>();
     ServicesCinema::setDefaultCinema(
         cinemaId,
@@ -466,7 +457,7 @@ void MineCinemaViewController::openStartMovieTheaters(const std::shared_ptr<Cine
 
 void MineCinemaViewController::pullNotice()
 {
-    if (!signedIn())
+    if (!Config::isSignedIn())
         return;
     ServicesNotification::getMessageNotfication(
         Config::getCinemaId(), [] { Log::line("write success"); },
@@ -498,14 +489,14 @@ void MineCinemaViewController::onButtonOK()
     if (_dataArray.empty()) {
         if (nav)
             nav->popViewController(true);
-    } else if (signedIn() && _isChange) {
+    } else if (Config::isSignedIn() && _isChange) {
         center.post("notifition_hideRightbutton", me, nullptr, this);
         center.post("notifition_showCountDownView", me, nullptr, this);
-    } else if (signedIn() && _isFirstAddCinema) {
+    } else if (Config::isSignedIn() && _isFirstAddCinema) {
         center.post("notifition_hideRightbutton", me, nullptr, this);
         center.post("notifition_closeUserProfleview", me, nullptr, this);
         center.post("notifition_showCountDownView", me, nullptr, this);
-    } else if (signedIn()) {
+    } else if (Config::isSignedIn()) {
         if (nav)
             nav->popViewController(true);
     } else if (_isCinemaDetial) {

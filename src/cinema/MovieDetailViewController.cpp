@@ -26,12 +26,6 @@ const Color kPageBackground = Color::rgb(247, 241, 236);
 const Color kOrange = Color::rgb(245, 118, 67);
 const Color kOrangePressed = Color::rgb(237, 98, 55);
 
-bool signedIn()
-{
-    auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
-
 std::string nonEmpty(const std::optional<std::string>& s) { return s.value_or(""); }
 
 std::shared_ptr<Label> shadowedLabel(double size)
@@ -194,7 +188,7 @@ void MovieDetailViewController::initCtrl()
     });
     view()->addSubview(_publishButton);
 
-    if (signedIn())
+    if (Config::isSignedIn())
         ZqPullMessage::showPushMessage(navigationController(), 4, nullptr, "cinemaPageTime");
 }
 
@@ -470,7 +464,7 @@ void MovieDetailViewController::goLogin(bool forTicket) const
 
 void MovieDetailViewController::userMovieFollow(Control& sender)
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin(false);
         return;
     }
@@ -505,7 +499,7 @@ void MovieDetailViewController::userMovieFollow(Control& sender)
 
 void MovieDetailViewController::onButtonTicket()
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin(true);
         return;
     }
@@ -518,7 +512,7 @@ void MovieDetailViewController::onButtonTicket()
 
 void MovieDetailViewController::onButtonPublishAeticle()
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin(false);
         return;
     }

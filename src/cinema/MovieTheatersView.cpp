@@ -4,6 +4,7 @@
 #include "CinemaDetialTableView.h"
 #include "MineCinemaViewController.h"
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "core/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -17,9 +18,7 @@
 #include <cstdlib>
 
 namespace {
-
-const Color kBackground = Color::rgb(26, 29, 36);
-constexpr const char* kLoading = "加载中...";
+const Color kTheatersBackground = Color::rgb(26, 29, 36);
 
 // A text read as an integer the way the settings' readers do: leading digits, else 0.
 long long integerValue(const std::optional<std::string>& text)
@@ -33,12 +32,6 @@ long long integerValue(const Json& id)
         return integerValue(std::optional<std::string>(id.get<std::string>()));
     auto n = Number::fromJson(id);
     return n ? n->longLongValue() : 0;
-}
-
-bool signedIn()
-{
-    auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
 }
 
 Rect screenBounds() { return {0, 0, Device::current().screenWidth(), Device::current().screenHeight()}; }
@@ -63,7 +56,7 @@ std::shared_ptr<MovieTheatersView> MovieTheatersView::create(const Rect& frame,
         if (auto self = weak.lock())
             self->hideScrollViewTip();
     });
-    body->setBackgroundColor(kBackground);
+    body->setBackgroundColor(kTheatersBackground);
     body->setOpaque(true);
     body->_navigation = navigation;
     body->_contentView = View::create(screenBounds());
@@ -100,7 +93,7 @@ void MovieTheatersView::takeFirstCinema(const std::vector<std::shared_ptr<Cinema
 void MovieTheatersView::getDefaultCinema(bool isCountDown)
 {
     auto self = this->self<MovieTheatersView>();
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         const long long id = integerValue(Config::getCinemaId());
         if (id == 0)
             return;
@@ -146,7 +139,7 @@ void MovieTheatersView::getDefaultCinema(bool isCountDown)
         return;
     }
 
-    HudOverlayView::showDefaultLoadingAlertOnView(self, kLoading, false, false);
+    HudOverlayView::showDefaultLoadingAlertOnView(self, kit::kLoading, false, false);
     ServicesCinema::getDefaultCinema(
         [self, isCountDown](std::shared_ptr<CinemaModel> cinema) {
             self->cinemaModel = cinema;
@@ -222,7 +215,7 @@ void MovieTheatersView::addAlert()
 
 void MovieTheatersView::tapRightButton()
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(self(), kLoading, false, false);
+    HudOverlayView::showDefaultLoadingAlertOnView(self(), kit::kLoading, false, false);
     std::weak_ptr<MovieTheatersView> weak = self<MovieTheatersView>();
     RunLoop::main().after(kRetryDelay, [weak] {
         if (auto self = weak.lock())

@@ -1,6 +1,7 @@
 #include "SearchResultViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "core/Config.h"
 #include "core/Tool.h"
 #include "platform/device/Camera.h"
@@ -20,16 +21,9 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr const char* kLoading = "加载中...";
 constexpr const char* kHintLocationOff = "您未开启定位服务，无法帮您找到附近的影院\n上方搜索和扫描二位码也是可以找到影院的";
 constexpr const char* kHintTurnOn = "您可以开启定位服务，我们将帮您找到附近的影院";
 constexpr const char* kHintNothingFound = "未查询到影院信息";
-
-bool signedIn()
-{
-    const auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
 
 bool locationAllowed()
 {
@@ -232,7 +226,7 @@ void SearchResultViewController::getCinemaList(const std::optional<Json>& body)
         _labelTip->setText(kHintTurnOn);
         return;
     }
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     std::weak_ptr<SearchResultViewController> weak = self<SearchResultViewController>();
     ServicesCinema::getCinemaList(
         *body,
@@ -388,7 +382,7 @@ void SearchResultViewController::onButtonAddCinema()
     auto& center = NotificationCenter::defaultCenter();
     auto me = self<SearchResultViewController>();
 
-    if (signedIn()) {
+    if (Config::isSignedIn()) {
         center.post("notifition_closecountdownview");
         center.post("notifition_closeUserProfleview", me, nullptr, this);
         if (_cinemaCount + ids.size() >= 8) {
@@ -400,7 +394,7 @@ void SearchResultViewController::onButtonAddCinema()
             return;
         }
         _btnAdd->setEnabled(false);
-        HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+        HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
         std::weak_ptr<SearchResultViewController> weak = me;
         ServicesCinema::addFollowCinema(
             ids,
@@ -439,7 +433,7 @@ void SearchResultViewController::onButtonAddCinema()
 
 void SearchResultViewController::changeCinema(const std::vector<std::int64_t>& ids)
 {
-    HudOverlayView::showDefaultLoadingAlertOnView(view(), kLoading, false, true);
+    HudOverlayView::showDefaultLoadingAlertOnView(view(), kit::kLoading, false, true);
     std::weak_ptr<SearchResultViewController> weak = self<SearchResultViewController>();
     ServicesCinema::getDefaultCinema(
         [weak](std::shared_ptr<CinemaModel>) {

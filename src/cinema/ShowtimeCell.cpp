@@ -6,15 +6,10 @@
 #include <cstdlib>
 
 namespace {
+const Color kShowtimeGrey = Color::rgb(136, 136, 136);
+const Color kShowtimeBand = Color::rgb(245, 240, 237);
 
-const Color kGrey = Color::rgb(136, 136, 136);
-const Color kBand = Color::rgb(245, 240, 237);
-
-std::string text(const std::optional<std::string>& s) { return s.value_or(""); }
-
-std::int64_t fen(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-
-std::string yuan(std::int64_t amount) { return "¥" + Tool::PreserveTowDecimals(Json(amount)); }
+std::string showtimeText(const std::optional<std::string>& s) { return s.value_or(""); }
 
 std::shared_ptr<Label> makeLabel(const Color& color, double size, TextAlignment alignment = TextAlignment::Left)
 {
@@ -47,29 +42,29 @@ ShowtimeRowTexts ShowtimeCell::textsFor(const ShowTimesModel& s)
     }
     if (s.endPlayTime && s.endPlayTime->doubleValue() > 0)
         t.endTime = Tool::returnTime(s.endPlayTime->toJson(), "HH:mm") + "散场";
-    std::string language = text(s.language), version = text(s.versionDesc);
+    std::string language = showtimeText(s.language), version = showtimeText(s.versionDesc);
     t.languageAndVersion = language + (!language.empty() && !version.empty() ? "/" : "") + version;
     if (s.hall) {
-        std::string size = text(s.hall->hallSizeDesc);
-        t.hall = text(s.hall->hallName) + (size.empty() ? "" : "(" + size + ")");
+        std::string size = showtimeText(s.hall->hallSizeDesc);
+        t.hall = showtimeText(s.hall->hallName) + (size.empty() ? "" : "(" + size + ")");
     }
     // A showtime without a display price shows none and cannot be bought.
     if (s.displayPriceList.empty() || !s.displayPriceList[0])
         return t;
     const auto& first = *s.displayPriceList[0];
     ShowtimeRowTexts::Prices p;
-    p.firstPrice = fen(first.priceBasic) + fen(first.priceService);
+    p.firstPrice = Number::valueOrZero(first.priceBasic) + Number::valueOrZero(first.priceService);
     p.cardId = first.cinemaCardId ? first.cinemaCardId->longValue() : 0;
-    p.servicePrice = fen(first.priceService);
-    t.cardName = text(first.cinemaCardName);
+    p.servicePrice = Number::valueOrZero(first.priceService);
+    t.cardName = showtimeText(first.cinemaCardName);
     p.strVersionName = t.cardName.empty() ? "非会员" : t.cardName;
-    t.price = yuan(p.firstPrice);
+    t.price = "¥" + Tool::yuanOfFen(p.firstPrice);
     t.prices = p;
     if (s.displayPriceList.size() >= 2 && s.displayPriceList[1]) {
         const auto& second = *s.displayPriceList[1];
-        std::string amount = yuan(fen(second.priceBasic) + fen(second.priceService));
+        std::string amount = "¥" + Tool::yuanOfFen(Number::valueOrZero(second.priceBasic) + Number::valueOrZero(second.priceService));
         bool listPrice = second.cinemaCardId && second.cinemaCardId->longLongValue() == -1;
-        t.secondPrice = listPrice ? "原价 " + amount : text(second.cinemaCardName) + " " + amount;
+        t.secondPrice = listPrice ? "原价 " + amount : showtimeText(second.cinemaCardName) + " " + amount;
         t.secondPriceStruck = listPrice;
     }
     return t;
@@ -96,26 +91,26 @@ ShowtimeCell::ShowtimeCell(const std::string& reuseIdentifier)
     const double large = largeFontSize();
     _imageShowtimeType = ImageView::create();
     _labelPlayStartTime = makeLabel(Color::black(), large);
-    _labelPlayEndTime = makeLabel(kGrey, 12);
+    _labelPlayEndTime = makeLabel(kShowtimeGrey, 12);
     _labelLanguageAndVersion = makeLabel(Color::black(), large);
-    _labelHallName = makeLabel(kGrey, 12);
+    _labelHallName = makeLabel(kShowtimeGrey, 12);
     _labelPrice = makeLabel(Color::black(), large, TextAlignment::Right);
     _labelCardName = makeLabel(Color::black(), 12, TextAlignment::Right);
     _labelOldPrice = LPLabel::create();
-    _labelOldPrice->setTextColor(kGrey);
+    _labelOldPrice->setTextColor(kShowtimeGrey);
     _labelOldPrice->setFont(Font::systemFont(12));
     _labelOldPrice->setTextAlignment(TextAlignment::Right);
-    _labelOldPrice->setStrikeThroughColor(kGrey);
+    _labelOldPrice->setStrikeThroughColor(kShowtimeGrey);
     _labelOldPrice->setStrikeThroughEnabled(false);
 
     _nextDayBand = View::create();
-    _nextDayBand->setBackgroundColor(kBand);
-    auto nextDay = makeLabel(kGrey, 12);
+    _nextDayBand->setBackgroundColor(kShowtimeBand);
+    auto nextDay = makeLabel(kShowtimeGrey, 12);
     nextDay->setFrame(Rect { 25, 0, 50, 12 });
     nextDay->setText("次日");
     _nextDayBand->addSubview(nextDay);
     _separatorView = View::create();
-    _separatorView->setBackgroundColor(kBand);
+    _separatorView->setBackgroundColor(kShowtimeBand);
 
     for (const std::shared_ptr<View>& v :
          std::initializer_list<std::shared_ptr<View>> { _nextDayBand, _imageShowtimeType, _labelPlayStartTime,

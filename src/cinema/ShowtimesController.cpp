@@ -1,6 +1,7 @@
 #include "ShowtimesController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "ExView/SmallViews.h"
 #include "cinema/HomeLinks.h"
 #include "core/Config.h"
@@ -21,7 +22,6 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kBackground = Color::rgb(245, 240, 237);
 constexpr double kHeaderHeight = 125;
 constexpr double kTabHeight = 35;
 } // namespace
@@ -48,7 +48,7 @@ void ShowtimesController::viewDidLoad()
 {
     const double w = Device::current().screenWidth();
     const double h = Device::current().screenHeight();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kit::kPageBackground);
 
     auto header = View::create(Rect { 0, 0, w, kHeaderHeight });
     _imageViewHead = ImageView::create(header->bounds());
@@ -82,7 +82,7 @@ void ShowtimesController::viewDidLoad()
 
     _tableView = TableView::create(Rect { 0, tableTop(), w, h - tableTop() });
     _tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    _tableView->setBackgroundColor(kBackground);
+    _tableView->setBackgroundColor(kit::kPageBackground);
     _tableView->setDataSource(self<ShowtimesController>());
     _tableView->setDelegate(self<ShowtimesController>());
     view()->addSubview(_tableView);

@@ -12,16 +12,15 @@
 #include "services/ServicesMember.h"
 
 namespace {
-
-struct Slots {
+struct PullSlots {
     std::shared_ptr<GrowthValueModel> growth;
     std::shared_ptr<MemberModel> member;
     std::weak_ptr<View> vipView;
 };
 
-Slots& slots()
+PullSlots& pullSlots()
 {
-    static Slots s;
+    static PullSlots s;
     return s;
 }
 
@@ -106,7 +105,7 @@ void ZqPullMessage::loadMemberData(long pageType, const std::shared_ptr<Navigati
         if (*cardsDone)
             return;
         *cardsDone = true;
-        slots().member = std::move(member);
+        pullSlots().member = std::move(member);
         openVipView(pageType, weakNav.lock());
     };
     auto growthDone = std::make_shared<bool>(false);
@@ -114,7 +113,7 @@ void ZqPullMessage::loadMemberData(long pageType, const std::shared_ptr<Navigati
         if (*growthDone)
             return;
         *growthDone = true;
-        slots().growth = std::move(growth);
+        pullSlots().growth = std::move(growth);
         ServicesMember::getCinemaUserCardList(
             NoticeTargets::integerValue(std::optional<std::string>(cinema)), cards,
             [cards](const Error&) { cards(nullptr); });
@@ -124,7 +123,7 @@ void ZqPullMessage::loadMemberData(long pageType, const std::shared_ptr<Navigati
 
 void ZqPullMessage::openVipView(long pageType, const std::shared_ptr<NavigationController>& nav)
 {
-    auto& s = slots();
+    auto& s = pullSlots();
     if (!NoticeTargets::hasMembershipData(s.member, s.growth))
         return;
     NoticeTargets::showVipView(s.vipView, pageType, nav, s.member, s.growth);

@@ -21,9 +21,6 @@
 #include <map>
 
 namespace {
-
-bool signedIn() { return !Config::getUserCredential().value_or("").empty(); }
-
 // The analytics events of each action, by page type 1, 2, 0.
 const std::map<std::string, std::array<std::vector<const char*>, 3>>& eventTable()
 {
@@ -317,7 +314,7 @@ void ArticleListTableView::goLogin()
 void ArticleListTableView::touchUpLikeArticle(const std::shared_ptr<View>& sender)
 {
     events("like");
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }

@@ -21,9 +21,6 @@
 #include "platform/ui/Screen.h"
 
 namespace {
-
-bool signedIn() { return !Config::getUserCredential().value_or("").empty(); }
-
 std::string jsonText(const Json& value)
 {
     if (value.is_string())
@@ -179,7 +176,7 @@ void ArticleWebPage::pushComments(std::int64_t articleId)
 void ArticleWebPage::onButtonComment()
 {
     Analytics::event("contentEvent72");
-    if (commentNeedsSignIn() && !signedIn()) {
+    if (commentNeedsSignIn() && !Config::isSignedIn()) {
         goLogin(loginHasBack());
         return;
     }
@@ -192,7 +189,7 @@ void ArticleWebPage::onButtonLike()
     if (!_itemContent || !_btnLike)
         return;
     _btnLike->setEnabled(false);
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin(loginHasBack());
         _btnLike->setEnabled(true);
         return;
@@ -243,7 +240,7 @@ void ArticleWebPage::likeAnswered(const Json* reply)
 void ArticleWebPage::onButtonShare()
 {
     Analytics::event("contentEvent70");
-    if (shareNeedsSignIn() && !signedIn()) {
+    if (shareNeedsSignIn() && !Config::isSignedIn()) {
         goLogin(true);
         return;
     }

@@ -1,23 +1,18 @@
 #include "CommentViewCell.h"
 
 #include "core/Tool.h"
-#include "platform/foundation/Device.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
 const Color kGray = Color::rgb(175, 175, 177);
-const Color kBand = Color::rgb(247, 241, 236);
+const Color kCellBand = Color::rgb(247, 241, 236);
 const Color kFloorLine = Color::rgb(222, 216, 212);
 const Color kDeleted = Color::fromFloats(0, 0, 0, 0.4);
-constexpr double kUnbounded = 1e6;
-
-double screenWidth()
-{
-    return Device::current().screenWidth();
-}
+constexpr double kCellUnbounded = 1e6;
 
 std::shared_ptr<Label> makeLabel(const Font& font, const Color& color)
 {
@@ -57,7 +52,7 @@ void CommentReplyView::build()
 
 void CommentReplyView::updateFrame()
 {
-    const double w = screenWidth();
+    const double w = Screen::width();
     labelNumber->setFrame({ 8, 24, 33, 11 });
     if (isDeleted) {
         labelNumber->setTextColor(kDeleted);
@@ -76,7 +71,7 @@ void CommentReplyView::updateFrame()
         labelNickName->setFrame({ 58, 22, nick.width, nick.height });
         labelUserRole->setFrame({ 58 + nick.width + 7, 22 + 7, 100, 11 });
         const Size text = Tool::boundingRectWithSize(labelCommentContent->text(), Font::systemFont(14),
-                                                     { w - 20 - 58, kUnbounded });
+                                                     { w - 20 - 58, kCellUnbounded });
         labelCommentContent->setFrame({ 58, 22 + nick.height + 15, text.width, text.height });
     }
     const Rect t = labelCommentContent->frame();
@@ -157,7 +152,7 @@ void CommentViewCell::build()
     content->addSubview(labelCommentContent);
 
     viewSeq = View::create();
-    viewSeq->setBackgroundColor(kBand);
+    viewSeq->setBackgroundColor(kCellBand);
     content->addSubview(viewSeq);
 
     content->setBackgroundColor(Color::white());
@@ -230,7 +225,7 @@ void CommentViewCell::fill(const CommentInfo& comment, bool loadAvatar)
 
 void CommentViewCell::updateFrame()
 {
-    const double w = screenWidth();
+    const double w = Screen::width();
     imageUserLogo->setFrame({ 15, 20, 33, 33 });
     const Size nick = Tool::boundingRectWithSize(buttonNickName->titleForState(ControlState::Normal).value_or(""), Font::systemFont(17), { 200, 17 });
     buttonNickName->setFrame({ 63, 17, nick.width, nick.height });
@@ -245,7 +240,7 @@ void CommentViewCell::updateFrame()
         if (repliesView)
             repliesView->removeFromSuperview();
         repliesView = View::create();
-        repliesView->setBackgroundColor(kBand);
+        repliesView->setBackgroundColor(kCellBand);
         repliesView->setCornerRadius(3);
         repliesView->setClipsToBounds(true);
         double y = 0;
@@ -273,7 +268,7 @@ void CommentViewCell::updateFrame()
 
     imageAttitude->setFrame({ 23, textTop + 2, 15, 15 });
     const Size text = Tool::boundingRectWithSize(labelCommentContent->text(), Font::systemFont(14),
-                                                 { (w - 10) - 63, kUnbounded });
+                                                 { (w - 10) - 63, kCellUnbounded });
     labelCommentContent->setFrame({ 63, textTop, text.width, text.height });
     viewSeq->setFrame({ 0, textTop + text.height + 25, w, 8 });
     contentView()->setFrame({ 0, 0, w, textTop + text.height + 33 });

@@ -10,13 +10,13 @@
 #include "core/Tool.h"
 #include "net/ZQNetWorkRequest.h"
 #include "platform/device/SystemServices.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SystemAlert.h"
 #include "services/ServicesComment.h"
 
@@ -27,22 +27,6 @@ namespace {
 const Color kBand = Color::rgb(247, 241, 236);
 const Color kToolGray = Color::white(0.4, 1);
 constexpr double kUnbounded = 1e6;
-
-double screenWidth()
-{
-    return Device::current().screenWidth();
-}
-
-double screenHeight()
-{
-    return Device::current().screenHeight();
-}
-
-bool signedIn()
-{
-    const auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
 
 void postContent(const std::string& path, const Json& body, std::function<void(const Json*)> done)
 {
@@ -74,7 +58,7 @@ void CommentViewController::viewDidLoad()
 
     auto root = view();
     root->setBackgroundColor(Color::white());
-    _tableView = TableView::create(Rect { 0, 0, screenWidth(), screenHeight() }, TableViewStyle::Plain);
+    _tableView = TableView::create(Rect { 0, 0, Screen::width(), Screen::height() }, TableViewStyle::Plain);
     auto me = self<CommentViewController>();
     _tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(me));
     _tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(me));
@@ -110,7 +94,7 @@ void CommentViewController::viewWillAppear(bool)
     Analytics::beginLogPageView(std::string("进入") + kPageName);
     if (_isGoLogoView) {
         Application::shared().setStatusBarHidden(true);
-        if (signedIn())
+        if (Config::isSignedIn())
             _isLogin = true;
         _isGoLogoView = false;
     }
@@ -177,7 +161,7 @@ void CommentViewController::commentPageArrived(std::int64_t page, const std::sha
         return;
     }
     HudOverlayView::hideAlertFromView(view(), false);
-    _isLogin = signedIn();
+    _isLogin = Config::isSignedIn();
     _pageIndex = page;
     _totalPageCount = model->total_page ? model->total_page->longLongValue() : 0;
     const auto converted = ZQJsonAnalytical::analyticalCommentList(*model);
@@ -237,7 +221,7 @@ void CommentViewController::buildHeader(std::int64_t total, std::vector<std::sha
 {
     _viewerTotalCount = total;
     _viewerUserList = std::move(viewers);
-    const double w = screenWidth();
+    const double w = Screen::width();
     auto header = View::create(Rect { 0, 0, w, 111 });
     header->setBackgroundColor(Color::white());
     auto label = Label::create(Rect { 15, 15, 200, 14 });
@@ -371,7 +355,7 @@ void CommentViewController::initCommentToolBar(bool own)
 {
     if (_viewCommentToolBar)
         _viewCommentToolBar->removeFromSuperview();
-    const long w = comment::toolBarWidth(screenWidth());
+    const long w = comment::toolBarWidth(Screen::width());
     const long b = comment::toolBarButtonWidth(w, own);
     _viewCommentToolBar = View::create(Rect { 58, -20, double(w), 36 });
     auto bar = View::create(Rect { 0, 0, double(w), 30 });
@@ -637,8 +621,8 @@ void CommentViewController::goLogin()
 
 void CommentViewController::initPublishCommentView()
 {
-    const double w = screenWidth();
-    const double h = screenHeight();
+    const double w = Screen::width();
+    const double h = Screen::height();
     std::weak_ptr<CommentViewController> weak = self<CommentViewController>();
 
     _viewWriteComment = View::create(Rect { 0, h - 69, w, 69 });
@@ -780,7 +764,7 @@ void CommentViewController::keyboardWillShow(const Notification& n)
         self->showCounter();
         const double textHeight = self->_commentTextView->frame().height();
         const double h = textHeight + 83;
-        const double w = screenWidth();
+        const double w = Screen::width();
         self->_viewWriteComment->setFrame({ 0, self->view()->bounds().height() - h - k, w, h });
         self->_commentTextView->setFrame({ 15, 15, w - 70, textHeight });
         const double y = self->_commentTextView->frame().maxY() + 20;
@@ -804,7 +788,7 @@ void CommentViewController::keyboardWillBeHidden(const Notification& n)
     _isReplyCommentButtonClick = false;
     _viewWriteCommentIsDisplay = false;
     _keyboardHideTextVHight = _commentTextView->frame().height();
-    const double w = screenWidth();
+    const double w = Screen::width();
     _commentTextView->setFrame({ 53, 15, w - 53 - 55, 34 });
     std::weak_ptr<CommentViewController> weak = self<CommentViewController>();
     View::animate(Keyboard::animationDuration(n), [weak, w] {
@@ -1015,7 +999,7 @@ void CommentViewController::publishSucceeded(const Json& b, const std::string& s
 
 void CommentViewController::resetBar()
 {
-    const double w = screenWidth();
+    const double w = Screen::width();
     _isSupport = 0;
     _commentTextView->setText("");
     changAttitudeButtonState();
@@ -1023,7 +1007,7 @@ void CommentViewController::resetBar()
         _commentTextView->resignFirstResponder();
     _keyboardHideTextVHight = 0;
     _commentTextView->setFrame({ 58, 15, w - 108, 34 });
-    _viewWriteComment->setFrame({ 0, screenHeight() - 69, w, 69 });
+    _viewWriteComment->setFrame({ 0, Screen::height() - 69, w, 69 });
     const double y = _commentTextView->frame().maxY() + 20;
     _buttonSupport->setFrame({ 5, y, (w - 20) / 2, 33 });
     _buttonAgainst->setFrame({ w - 5 - (w - 20) / 2, y, (w - 20) / 2, 33 });

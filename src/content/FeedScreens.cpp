@@ -8,7 +8,7 @@
 
 namespace {
 
-const Color kBackground = Color::rgb(247, 241, 236);
+const Color kFeedBackground = Color::rgb(247, 241, 236);
 const Color kTitleBar = Color::rgb(26, 29, 36);
 
 std::shared_ptr<Button> makeBackButton(const std::shared_ptr<View>& parent, ControlEvent event, std::function<void()> action)
@@ -43,7 +43,7 @@ std::shared_ptr<View> titleBar(const std::shared_ptr<View>& parent, double heigh
 void FeedScreen::viewDidLoad()
 {
     const Rect screen = Screen::main().bounds();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kFeedBackground);
     _articleTable = ArticleListTableView::createWithPageType(Rect { 0, 0, screen.width(), screen.height() }, _pageType);
     _articleTable->setNavigationController(navigationController());
     _articleTable->setDelegate(std::static_pointer_cast<ArticleListTableViewDelegate>(self<FeedScreen>()));
@@ -80,7 +80,7 @@ void FeedScreen::toBack()
 
 void ActivityDynamicsViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kFeedBackground);
     titleBar(view(), 70, "参加的活动动态", 40, 14);
     std::weak_ptr<ActivityDynamicsViewController> weak = self<ActivityDynamicsViewController>();
     makeBackButton(view(), ControlEvent::TouchDown, [weak] {

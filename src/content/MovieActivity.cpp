@@ -175,9 +175,6 @@ void MovieActivity::removeObserverFromNotificationCenter() { NotificationCenter:
 long MovieActivity::tableViewNumberOfRowsInSection(TableView&, long) { return long(_articleList.size()); }
 
 namespace {
-
-bool signedIn() { return !Config::getUserCredential().value_or("").empty(); }
-
 articlerows::RowLines filmLines(const ArticleInfo& article)
 {
     const std::int64_t me = Config::getUserId();
@@ -253,7 +250,7 @@ void MovieActivity::goLogin()
 void MovieActivity::touchUpLikeArticle(const std::shared_ptr<View>& sender)
 {
     Analytics::event("contentEvent15");
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }
@@ -300,7 +297,7 @@ void MovieActivity::touchUpDelete(const std::shared_ptr<View>& sender)
 
 void MovieActivity::touchUpShare(const std::shared_ptr<View>& sender)
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }
@@ -351,7 +348,7 @@ void MovieActivity::touchUpNick(const std::shared_ptr<View>& sender)
 
 void MovieActivity::touchUpComment(const std::shared_ptr<View>& sender)
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }

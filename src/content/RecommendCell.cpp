@@ -8,8 +8,8 @@
 namespace {
 const Color kSmallText = Color::fromFloats(0.4235, 0.4235, 0.4235);
 const Color kSummaryText = Color::fromFloats(0.3843, 0.3882, 0.4);
-const Color kBand = Color::fromFloats(0.9569, 0.9333, 0.9020);
-constexpr double kUnbounded = 1e6;
+const Color kRecommendBand = Color::fromFloats(0.9569, 0.9333, 0.9020);
+constexpr double kRecommendUnbounded = 1e6;
 } // namespace
 
 std::shared_ptr<RecommendCell> RecommendCell::create(const std::string& reuseIdentifier)
@@ -141,7 +141,7 @@ void RecommendCell::build()
     content->addSubview(labelComment);
 
     viewSeq = View::create();
-    viewSeq->setBackgroundColor(kBand);
+    viewSeq->setBackgroundColor(kRecommendBand);
     content->addSubview(viewSeq);
 
     setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -211,8 +211,8 @@ void RecommendCell::updateFrame()
     }
 
     const Font& summaryFont = labelSummary->font();
-    const double line = Tool::boundingRectWithSize(labelSummary->text(), summaryFont, Size { kUnbounded, 20 }).height;
-    const double full = Tool::boundingRectWithSize(labelSummary->text(), summaryFont, Size { w - 30, kUnbounded }).height;
+    const double line = Tool::boundingRectWithSize(labelSummary->text(), summaryFont, Size { kRecommendUnbounded, 20 }).height;
+    const double full = Tool::boundingRectWithSize(labelSummary->text(), summaryFont, Size { w - 30, kRecommendUnbounded }).height;
     labelSummary->setFrame(Rect { 15, y, w - 30, std::min(full, 3 * line) });
 
     const double barY = labelSummary->frame().maxY() + 10;

@@ -24,12 +24,6 @@
 namespace {
 const Color kFooterGreen = Color::rgb(141, 214, 65);
 
-bool signedIn()
-{
-    const auto credential = Config::getUserCredential();
-    return credential && !credential->empty();
-}
-
 std::string countText(std::int64_t count)
 {
     const std::string text = std::to_string(count);
@@ -173,7 +167,7 @@ void RecommendViewController::topicArrived(const std::shared_ptr<ContentBlockMod
     _timeReload.reset();
     _recommendInfo = ZQJsonAnalytical::analyticalRecommendInfo(*model);
     _currRecommendId = _recommendInfo->recommendId;
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         std::string seen = Config::getSeenRecommendIds().value_or("");
         const std::string piece = std::to_string(_currRecommendId) + ",";
         if (seen.find(piece) == std::string::npos)
@@ -699,7 +693,7 @@ void RecommendViewController::touchUpNick(const std::shared_ptr<View>& sender)
 
 void RecommendViewController::touchUpComment(const std::shared_ptr<View>& sender)
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }
@@ -712,7 +706,7 @@ void RecommendViewController::touchUpComment(const std::shared_ptr<View>& sender
 
 void RecommendViewController::touchUpShare(const std::shared_ptr<View>& sender)
 {
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }
@@ -798,7 +792,7 @@ void RecommendViewController::drawLike(const IndexPath& path, bool liked, std::i
 void RecommendViewController::touchUpLikeArticle(const std::shared_ptr<View>& sender)
 {
     Analytics::event("everyDayEvent13");
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }
@@ -852,7 +846,7 @@ void RecommendViewController::drawTopicLike(bool liked, std::int64_t count)
 void RecommendViewController::touchUpLikeRecommend()
 {
     Analytics::event("everyDayEvent7");
-    if (!signedIn()) {
+    if (!Config::isSignedIn()) {
         goLogin();
         return;
     }

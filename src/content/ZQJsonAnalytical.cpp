@@ -4,13 +4,10 @@
 #include "platform/foundation/Date.h"
 
 namespace {
-
-std::int64_t integerOf(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-
 // Present and not "0".
 bool likeFlagOf(const std::optional<Number>& n) { return n && n->stringValue() != "0"; }
 
-std::string textOf(const std::optional<std::string>& s) { return s.value_or(""); }
+std::string analyticalText(const std::optional<std::string>& s) { return s.value_or(""); }
 
 const char* kArticleType = "文章";
 
@@ -21,32 +18,32 @@ bool isArticle(const std::optional<std::string>& kind) { return kind && *kind ==
 std::shared_ptr<ArticleInfo> ZQJsonAnalytical::analyticalContentBlock(const ContentArticleModel& model)
 {
     auto info = std::make_shared<ArticleInfo>();
-    info->articleId = integerOf(model.id);
-    info->commentCount = integerOf(model.comment_count);
+    info->articleId = Number::valueOrZero(model.id);
+    info->commentCount = Number::valueOrZero(model.comment_count);
     info->isLike = likeFlagOf(model.is_like);
-    info->likeCount = integerOf(model.like_count);
+    info->likeCount = Number::valueOrZero(model.like_count);
     info->url = Tool::urlIsNull(model.article_url);
-    info->title = textOf(model.title);
-    info->summary = textOf(model.abstract);
-    info->publishTime = textOf(model.published_at);
+    info->title = analyticalText(model.title);
+    info->summary = analyticalText(model.abstract);
+    info->publishTime = analyticalText(model.published_at);
     if (!model.image_list.empty()) {
         info->imageList = std::make_shared<ArticleImageList>();
         for (const auto& image : model.image_list) {
             auto picture = std::make_shared<ArticleImageInfo>();
             if (image) {
-                picture->paragraphId = integerOf(image->paragraph_id);
+                picture->paragraphId = Number::valueOrZero(image->paragraph_id);
                 picture->imageUrl = Tool::urlIsNull(image->value);
-                picture->contentType = textOf(image->content_type);
-                picture->aside = textOf(image->aside);
+                picture->contentType = analyticalText(image->content_type);
+                picture->aside = analyticalText(image->aside);
             }
             info->imageList->push_back(picture);
         }
     }
     if (const auto& by = model.published_by) {
-        info->userId = integerOf(by->id);
+        info->userId = Number::valueOrZero(by->id);
         info->userLogo = Tool::urlIsNull(by->portrait_url);
-        info->nickName = textOf(by->nickname);
-        info->roleName = textOf(by->user_type);
+        info->nickName = analyticalText(by->nickname);
+        info->roleName = analyticalText(by->user_type);
     }
     return info;
 }
@@ -61,23 +58,23 @@ std::string ZQJsonAnalytical::todayText() { return Date::format(Date::nowMillis(
 std::shared_ptr<RecommendInfo> ZQJsonAnalytical::analyticalRecommendInfo(const ContentBlockModel& model)
 {
     auto info = std::make_shared<RecommendInfo>();
-    info->recommendId = integerOf(model.id);
-    info->name = textOf(model.name);
-    info->title = textOf(model.content);
+    info->recommendId = Number::valueOrZero(model.id);
+    info->name = analyticalText(model.name);
+    info->title = analyticalText(model.content);
     info->logoUrl = Tool::urlIsNull(model.logo_url);
     info->recommendType = model.label && *model.label == "晨钟" ? 1 : 0;
     info->headerImageUrl = Tool::urlIsNull(model.bandage_url);
-    info->lunar = textOf(model.lunar_date);
+    info->lunar = analyticalText(model.lunar_date);
     info->headerUrl = Tool::urlIsNull(model.topic_url);
-    info->likeCount = integerOf(model.like_count);
+    info->likeCount = Number::valueOrZero(model.like_count);
     if (model.date) {
         if (auto day = Date::parse(*model.date, "yyyy-M-d")) {
             info->publishDate = Date::format(*day, "yyyy.M.d");
             info->isToday = info->publishDate == todayText();
         }
     }
-    info->summary = textOf(model.bandage_desc1);
-    info->summary2 = textOf(model.bandage_desc2);
+    info->summary = analyticalText(model.bandage_desc1);
+    info->summary2 = analyticalText(model.bandage_desc2);
     info->isLike = likeFlagOf(model.is_like);
     for (const auto& item : model.content_list) {
         if (!item || !isArticle(item->content_type) || !item->article)
@@ -112,12 +109,12 @@ ZQJsonAnalytical::analyticalAttentionFriendsList(const std::vector<std::shared_p
             continue;
         auto article = analyticalAttentionFriendsJson(*entry->article);
         article->articleType = kArticleType;
-        article->userAction = textOf(entry->action);
+        article->userAction = analyticalText(entry->action);
         if (entry->action_by)
             article->actionUserInfo = analyticalUserInfo(*entry->action_by);
         if (entry->action_id)
-            article->actionId = integerOf(entry->action_id);
-        article->actionTime = textOf(entry->action_at);
+            article->actionId = Number::valueOrZero(entry->action_id);
+        article->actionTime = analyticalText(entry->action_at);
         out.push_back(article);
     }
     return out;
@@ -132,11 +129,11 @@ ZQJsonAnalytical::analyticalMovieFeedList(const std::vector<std::shared_ptr<Feed
             continue;
         auto article = analyticalContentBlock(*entry->article);
         article->articleType = kArticleType;
-        article->userAction = textOf(entry->action);
+        article->userAction = analyticalText(entry->action);
         if (const auto& movie = entry->movie) {
             auto film = std::make_shared<MovieInfo>();
-            film->movieId = integerOf(movie->id);
-            film->movieTitle = textOf(movie->title);
+            film->movieId = Number::valueOrZero(movie->id);
+            film->movieTitle = analyticalText(movie->title);
             film->logoUrl = Tool::urlIsNull(movie->logo_url);
             article->movieInfo = film;
         }
@@ -162,30 +159,30 @@ std::vector<std::shared_ptr<CommentInfo>> ZQJsonAnalytical::analyticalCommentLis
         if (!c)
             continue;
         auto info = std::make_shared<CommentInfo>();
-        info->commentId = integerOf(c->comment_id);
-        info->commentContent = textOf(c->content);
-        info->publishTime = textOf(c->published_at);
+        info->commentId = Number::valueOrZero(c->comment_id);
+        info->commentContent = analyticalText(c->content);
+        info->publishTime = analyticalText(c->published_at);
         info->isLike = c->is_like;
-        info->likeCount = integerOf(c->like_count);
-        info->attitude = integerOf(c->emotion);
+        info->likeCount = Number::valueOrZero(c->like_count);
+        info->attitude = Number::valueOrZero(c->emotion);
         if (const auto& by = c->published_by) {
             info->userLogoUrl = Tool::urlIsNull(by->portrait_url);
-            info->nickName = textOf(by->nickname);
-            info->roleName = textOf(by->user_type);
-            info->userId = integerOf(by->id);
+            info->nickName = analyticalText(by->nickname);
+            info->roleName = analyticalText(by->user_type);
+            info->userId = Number::valueOrZero(by->id);
         }
         for (const auto& p : c->parent) {
             if (!p)
                 continue;
             auto reply = std::make_shared<CommentReplyInfo>();
-            reply->commentId = integerOf(p->comment_id);
-            reply->commentContent = textOf(p->content);
-            reply->publishTime = textOf(p->published_at);
+            reply->commentId = Number::valueOrZero(p->comment_id);
+            reply->commentContent = analyticalText(p->content);
+            reply->publishTime = analyticalText(p->published_at);
             if (const auto& by = p->published_by) {
                 reply->userLogoUrl = Tool::urlIsNull(by->portrait_url);
-                reply->nickName = textOf(by->nickname);
-                reply->roleName = textOf(by->user_type);
-                reply->userId = integerOf(by->id);
+                reply->nickName = analyticalText(by->nickname);
+                reply->roleName = analyticalText(by->user_type);
+                reply->userId = Number::valueOrZero(by->id);
             }
             reply->commentState = p->status && *p->status == "该评论已被删除" ? 0 : 1;
             info->repliesList.push_back(reply);
@@ -198,11 +195,11 @@ std::vector<std::shared_ptr<CommentInfo>> ZQJsonAnalytical::analyticalCommentLis
 std::shared_ptr<ArticleInfo> ZQJsonAnalytical::analyticalContentDetial(const ContentDetialModel& model)
 {
     auto info = std::make_shared<ArticleInfo>();
-    info->articleId = integerOf(model.id);
+    info->articleId = Number::valueOrZero(model.id);
     info->url = Tool::urlIsNull(model.article_url);
-    info->title = textOf(model.title);
-    info->likeCount = integerOf(model.like_count);
-    info->commentCount = integerOf(model.comment_count);
+    info->title = analyticalText(model.title);
+    info->likeCount = Number::valueOrZero(model.like_count);
+    info->commentCount = Number::valueOrZero(model.comment_count);
     info->isLike = likeFlagOf(model.is_like);
     info->imageList = std::make_shared<ArticleImageList>();
     bool summarySet = false;
@@ -212,11 +209,11 @@ std::shared_ptr<ArticleInfo> ZQJsonAnalytical::analyticalContentDetial(const Con
         if (*paragraph->content_type == "image") {
             auto picture = std::make_shared<ArticleImageInfo>();
             picture->paragraphId = paragraph->paragraph_id
-                                       ? integerOf(Number::fromString(*paragraph->paragraph_id))
+                                       ? Number::valueOrZero(Number::fromString(*paragraph->paragraph_id))
                                        : 0;
             picture->imageUrl = Tool::urlIsNull(paragraph->value);
             picture->contentType = *paragraph->content_type;
-            picture->aside = textOf(paragraph->aside);
+            picture->aside = analyticalText(paragraph->aside);
             info->imageList->push_back(picture);
         } else if (*paragraph->content_type == "text" && !summarySet && paragraph->value) {
             info->summary = *paragraph->value;

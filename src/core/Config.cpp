@@ -45,6 +45,7 @@ void Config::saveUserName(const Text& name) { putText("username", name, true); }
 Config::Text Config::getUserName() { return text("username"); }
 void Config::saveUserCredential(const Text& credential) { putText("userCredential", credential, false); }
 Config::Text Config::getUserCredential() { return text("userCredential"); }
+bool Config::isSignedIn() { return !getUserCredential().value_or("").empty(); }
 
 void Config::delUser()
 {

@@ -23,6 +23,7 @@ public:
     static Text getUserName();
     static void saveUserCredential(const Text& credential); // "userCredential"
     static Text getUserCredential();                        // absent or "" = logged out
+    static bool isSignedIn();                               // a credential other than ""
     // Logout: removes "userCredential", "loginstatus" and "userId" only.
     static void delUser();
 

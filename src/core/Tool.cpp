@@ -139,6 +139,8 @@ void Tool::hideVIewSuccessTip(const std::shared_ptr<View>& view) { hideWarningTi
 
 // ---- Price ----
 
+std::string Tool::yuanOfFen(std::int64_t fen) { return PreserveTowDecimals(Json(fen)); }
+
 std::string Tool::PreserveTowDecimals(const Json& fen)
 {
     // Whole fen first (whole numbers as they are, decimals rounded to the nearest fen), then the

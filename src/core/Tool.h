@@ -37,6 +37,7 @@ public:
 
     // ---- Price: fen (number or decimal text) to yuan, at most two decimals, no trailing zeros. ----
     static std::string PreserveTowDecimals(const Json& fen);
+    static std::string yuanOfFen(std::int64_t fen);
 
     // ---- Dates: times are epoch milliseconds (number or numeric text). ----
     static std::string returnTime(const Json& millis, const std::string& format);

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 namespace {
-double screenW() { return Screen::main().bounds().width(); }
 constexpr double kCartoonSide = 292 / 1.3;
 constexpr int kCartoonFrames = 172;
 
@@ -87,7 +86,7 @@ void GrowthTableViewCell::initCtrl()
 
 void GrowthTableViewCell::setUserAndGrowthCellPostion()
 {
-    const double W = screenW();
+    const double W = Screen::width();
     _btnHeadImage->setFrame(Rect(15, 25, 44, 44));
     _btnHeadImage->setCornerRadius(22);
     _btnHeadImage->setClipsToBounds(true);
@@ -142,7 +141,7 @@ void GrowthTableViewCell::setUserAndGrowthCellText(const std::shared_ptr<GrowthV
 void GrowthTableViewCell::setAwardPostion()
 {
     _imageAward->setFrame(Rect(15, 23, 27, 27));
-    _labelName->setFrame(Rect(52, 16, screenW(), 74));
+    _labelName->setFrame(Rect(52, 16, Screen::width(), 74));
 }
 
 void GrowthTableViewCell::setAwardCellText(const std::shared_ptr<GrowthCardDetialModel>& gift)
@@ -150,7 +149,7 @@ void GrowthTableViewCell::setAwardCellText(const std::shared_ptr<GrowthCardDetia
     _imageAward->setImage(Image::named("image_icon3.png"));
     _labelName->setText(membership::awardText(gift ? gift->giftName : std::nullopt, gift ? gift->validEndTime : std::nullopt));
     Tool::setLabelSpacing(_labelName, 2, TextAlignment::Left);
-    _labelLine->setFrame(Rect(0, 73, screenW(), 1));
+    _labelLine->setFrame(Rect(0, 73, Screen::width(), 1));
     _labelLine->setBackgroundColor(Color::white(1, 0.1));
 }
 
@@ -158,7 +157,7 @@ void GrowthTableViewCell::setSplitLine(const std::string& text)
 {
     if (text != "可使用的优惠")
         return;
-    const double W = screenW();
+    const double W = Screen::width();
     _labelLine->setFrame(Rect(0, 0, W, 20));
     _labelLine->setBackgroundColor(Color::white(1, 0.1));
     _labelLineText->setFrame(Rect(15, 5, W / 2, 12));

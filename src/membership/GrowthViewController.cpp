@@ -8,11 +8,6 @@
 #include "platform/ui/Screen.h"
 #include "services/ServicesGrowth.h"
 
-namespace {
-double screenW() { return Screen::main().bounds().width(); }
-double screenH() { return Screen::main().bounds().height(); }
-} // namespace
-
 std::shared_ptr<GrowthViewController> GrowthViewController::create(const Rect& frame,
                                                                    const std::shared_ptr<NavigationController>& nav)
 {
@@ -34,7 +29,7 @@ GrowthViewController::GrowthViewController(const Rect& frame, const std::shared_
 
 void GrowthViewController::initCtrl()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     _tableView = TableView::create(Rect(0, 0, W, H), TableViewStyle::Plain);
     _tableView->setBackgroundColor(Color::clear());
     _tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);

@@ -7,8 +7,7 @@
 #include "platform/ui/Screen.h"
 
 namespace {
-double screenW() { return Screen::main().bounds().width(); }
-constexpr double kCartoonSide = 292 / 1.3;
+constexpr double kMemberCartoonSide = 292 / 1.3;
 constexpr double kCartoonTop = 60;
 } // namespace
 
@@ -21,9 +20,9 @@ MemberGrowthTableViewCell::MemberGrowthTableViewCell(const std::string& reuseIde
 
 void MemberGrowthTableViewCell::initCtrl()
 {
-    const double W = screenW();
+    const double W = Screen::width();
     auto c = contentView();
-    const Rect square((W - kCartoonSide) / 2, kCartoonTop, kCartoonSide, kCartoonSide);
+    const Rect square((W - kMemberCartoonSide) / 2, kCartoonTop, kMemberCartoonSide, kMemberCartoonSide);
     _imageViewGif = GifImageView::create(square);
     c->addSubview(_imageViewGif);
     _imageViewRing = _dialHand;
@@ -62,7 +61,7 @@ void MemberGrowthTableViewCell::setGrowthCellText(const std::shared_ptr<GrowthVa
     const GrowthValueModel empty;
     const GrowthValueModel& g = growth ? *growth : empty;
     const long target = g.ringDegrees();
-    _labelLine->setFrame(Rect(0, 0, screenW(), 10));
+    _labelLine->setFrame(Rect(0, 0, Screen::width(), 10));
 
     if (auto data = Resources::data("growth.gif"); data && _imageViewGif->setGifData(*data)) {
         std::weak_ptr<MemberGrowthTableViewCell> weak = self<MemberGrowthTableViewCell>();
@@ -86,7 +85,7 @@ void MemberGrowthTableViewCell::animationWillRepeat(GifImageView& player)
 
 void MemberGrowthTableViewCell::setSplitLine(const std::string& text)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     if (text == "有效的成长奖励") {
         _labelLine->setFrame(Rect(0, 0, W, 30));
         _labelLine->setFont(Font::systemFont(12));
@@ -105,7 +104,7 @@ void MemberGrowthTableViewCell::setSplitLine(const std::string& text)
 void MemberGrowthTableViewCell::setAwardPostion()
 {
     _imageAward->setFrame(Rect(15, 23, 27, 27));
-    _labelAward->setFrame(Rect(52, 14, screenW(), 74));
+    _labelAward->setFrame(Rect(52, 14, Screen::width(), 74));
 }
 
 void MemberGrowthTableViewCell::setAwardCellText(const std::shared_ptr<NewsCommonListModel>& award)
@@ -115,5 +114,5 @@ void MemberGrowthTableViewCell::setAwardCellText(const std::shared_ptr<NewsCommo
     _labelAward->setText(membership::awardText(coupon ? coupon->couponName : std::nullopt,
                                                coupon ? coupon->validEndDate : std::nullopt));
     Tool::setLabelSpacing(_labelAward, 2, TextAlignment::Left);
-    _labelLine->setFrame(Rect(0, 73, screenW(), 1));
+    _labelLine->setFrame(Rect(0, 73, Screen::width(), 1));
 }

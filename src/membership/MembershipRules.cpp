@@ -14,8 +14,6 @@ namespace membership {
 namespace {
 
 std::string numberText(const std::optional<Number>& n) { return n ? n->stringValue() : "0"; }
-long long integer(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-
 } // namespace
 
 std::int64_t currentCinemaNumber()
@@ -107,7 +105,7 @@ const char* balanceUnit(long long cardType)
 
 std::string balanceText(const CardListModel& card)
 {
-    const char* unit = balanceUnit(integer(card.cardType));
+    const char* unit = balanceUnit(Number::valueOrZero(card.cardType));
     if (!unit)
         return "";
     return "余额：" + numberText(card.remainUseCount) + "/" + numberText(card.totalUseCount) + unit;
@@ -116,7 +114,7 @@ std::string balanceText(const CardListModel& card)
 AttributedString balanceStyled(const CardListModel& card)
 {
     AttributedString text;
-    const char* unit = balanceUnit(integer(card.cardType));
+    const char* unit = balanceUnit(Number::valueOrZero(card.cardType));
     if (!unit)
         return text;
     text.append("余额：", { Font::systemFont(11), kOrange });
@@ -142,7 +140,7 @@ bool itemShowsDays(long long cardType)
 
 std::string itemMainText(long long cardType, const MemberCardDetialModel& item)
 {
-    const bool expiresToday = integer(item.validDayCount) == 0;
+    const bool expiresToday = Number::valueOrZero(item.validDayCount) == 0;
     switch (cardType) {
     case MemberCardKind::Membership:
     case MemberCardKind::Membership2:
@@ -159,7 +157,7 @@ std::string itemDaysText(long long cardType, const MemberCardDetialModel& item)
 {
     if (!itemShowsDays(cardType))
         return "";
-    if (cardType == MemberCardKind::Count && integer(item.validDayCount) == 0)
+    if (cardType == MemberCardKind::Count && Number::valueOrZero(item.validDayCount) == 0)
         return "今日过期";
     return " (" + numberText(item.validDayCount) + "天)";
 }

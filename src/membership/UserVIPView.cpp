@@ -20,16 +20,13 @@
 namespace {
 
 using membership::GrowthRow;
-using membership::kBackground;
 
 constexpr long kGrowthTag = 1;
 constexpr long kVipTag = 2;
-constexpr double kTabHeight = 35;
+constexpr double kVipTabHeight = 35;
 constexpr double kUnderlineWidth = 90;
 
-double screenW() { return Screen::main().bounds().width(); }
-double screenH() { return Screen::main().bounds().height(); }
-double headerHeight() { return screenW() * 246 / 750; }
+double headerHeight() { return Screen::width() * 246 / 750; }
 
 // The 3.5- and 4-inch screens keep the red dot nearer the right edge.
 bool narrowMode()
@@ -40,7 +37,6 @@ bool narrowMode()
     const int w = int(mode->width), h = int(mode->height);
     return (w == 320 && h == 640) || (w == 640 && h == 960) || (w == 640 && h == 1136);
 }
-
 
 } // namespace
 
@@ -66,14 +62,14 @@ UserVIPView::UserVIPView(const Rect& frame, const std::shared_ptr<NavigationCont
       _memberCardDetialModel(std::make_shared<MemberCardDetialModel>()),
       _showType(isShowVipCard)
 {
-    setBackgroundColor(kBackground);
+    setBackgroundColor(membership::kBackground);
 }
 
 // --- Building ---------------------------------------------------------------------------------
 
 void UserVIPView::initView()
 {
-    const double W = screenW(), H = screenH(), hh = headerHeight();
+    const double W = Screen::width(), H = Screen::height(), hh = headerHeight();
     std::weak_ptr<UserVIPView> weak = self<UserVIPView>();
 
     _header = View::create(Rect(0, 0, W, hh));
@@ -117,19 +113,19 @@ void UserVIPView::initView()
     const double tabW = _pages.both() ? W / 2 : W;
     double x = 0;
     if (_pages.growth) {
-        _btnGrowth = makeTab(Rect(x, hh, tabW, kTabHeight), "成长任务", kGrowthTag);
+        _btnGrowth = makeTab(Rect(x, hh, tabW, kVipTabHeight), "成长任务", kGrowthTag);
         _btnGrowth->setTitleColor(Color::black());
         x += tabW;
     }
     if (_pages.cards)
-        _btnVip = makeTab(Rect(x, hh, tabW, kTabHeight), "VIP特权", kVipTag);
+        _btnVip = makeTab(Rect(x, hh, tabW, kVipTabHeight), "VIP特权", kVipTag);
     if (_pages.both()) {
-        _lineView = View::create(Rect((W / 2 - kUnderlineWidth) / 2, hh + kTabHeight - 4, kUnderlineWidth, 2));
+        _lineView = View::create(Rect((W / 2 - kUnderlineWidth) / 2, hh + kVipTabHeight - 4, kUnderlineWidth, 2));
         _lineView->setBackgroundColor(membership::kGreen);
         addSubview(_lineView);
     }
 
-    const double pagerTop = hh + kTabHeight;
+    const double pagerTop = hh + kVipTabHeight;
     const double pageH = H - pagerTop;
     _scrollView = ScrollView::create(Rect(0, pagerTop, W, pageH));
     _scrollView->setPagingEnabled(true);
@@ -196,7 +192,7 @@ std::shared_ptr<TableView> UserVIPView::makeTable(const Rect& frame)
     _scrollView->addSubview(page);
     auto table = TableView::create(page->bounds(), TableViewStyle::Plain);
     table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    table->setBackgroundColor(kBackground);
+    table->setBackgroundColor(membership::kBackground);
     table->setDataSource(std::static_pointer_cast<TableViewDataSource>(self<UserVIPView>()));
     table->setDelegate(std::static_pointer_cast<TableViewDelegate>(self<UserVIPView>()));
     page->addSubview(table);
@@ -239,7 +235,7 @@ void UserVIPView::isShowRedDot(const std::shared_ptr<MemberModel>& member, const
 
 void UserVIPView::cinemaBtnTouch(long tag)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     if (tag == kGrowthTag) {
         Analytics::event("clickDiamondEventClickGrowthList");
         _scrollView->setContentOffset(Point(0, 0), true);
@@ -253,7 +249,7 @@ void UserVIPView::cinemaBtnTouch(long tag)
 
 void UserVIPView::cinemaBtnSelect(long tag)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     if (_btnGrowth)
         _btnGrowth->setTitleColor(tag == kGrowthTag ? Color::black() : Color::white(0, 0.6));
     if (_btnVip)
@@ -276,7 +272,7 @@ void UserVIPView::scrollViewDidScroll(ScrollView&)
 
 void UserVIPView::scrollViewDidEndDecelerating(ScrollView& scrollView)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     if (scrollView.contentSize().width <= W)
         return;
     const long page = membership::pageAt(scrollView.contentOffset().x, W);
@@ -404,8 +400,8 @@ std::shared_ptr<TableViewCell> UserVIPView::growthCell(long row)
         text->setTextAlignment(TextAlignment::Center);
         text->setFont(Font::systemFont(14));
         text->setTextColor(Color::white(0, 0.6));
-        cell->setBackgroundColor(kBackground);
-        cell->contentView()->setBackgroundColor(kBackground);
+        cell->setBackgroundColor(membership::kBackground);
+        cell->contentView()->setBackgroundColor(membership::kBackground);
         break;
     }
     }

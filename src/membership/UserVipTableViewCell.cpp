@@ -6,12 +6,8 @@
 
 namespace {
 
-using membership::kBackground;
 
-double screenW() { return Screen::main().bounds().width(); }
-long long integer(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-
-std::shared_ptr<Label> label(const std::shared_ptr<View>& on, const Font& font, const Color& color,
+std::shared_ptr<Label> vipLabel(const std::shared_ptr<View>& on, const Font& font, const Color& color,
                              TextAlignment alignment = TextAlignment::Left)
 {
     auto l = Label::create();
@@ -26,7 +22,7 @@ std::shared_ptr<Label> label(const std::shared_ptr<View>& on, const Font& font, 
 std::shared_ptr<View> line(const std::shared_ptr<View>& on)
 {
     auto v = View::create();
-    v->setBackgroundColor(kBackground);
+    v->setBackgroundColor(membership::kBackground);
     on->addSubview(v);
     return v;
 }
@@ -34,7 +30,7 @@ std::shared_ptr<View> line(const std::shared_ptr<View>& on)
 // A several-line label at x 60 across the row, sized to its text with line spacing 2.
 void fitLines(const std::shared_ptr<Label>& l, double top)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     l->setNumberOfLines(0);
     l->setFrame(Rect(60, top, W - 75, 0));
     Tool::setLabelSpacing(l, 2, TextAlignment::Left);
@@ -54,13 +50,13 @@ UserVipTableViewCell::UserVipTableViewCell(const std::string& reuseIdentifier)
     _strip = line(c);
     _imageIcon = ImageView::create();
     c->addSubview(_imageIcon);
-    _labelName = label(c, Font::boldSystemFont(17), Color::black());
-    _labelBalance = label(c, Font::systemFont(14), membership::kOrange, TextAlignment::Right);
-    _labelDesc = label(c, Font::systemFont(17), Color::black());
-    _labelCinema = label(c, Font::systemFont(14), Color::white(0, 0.6));
+    _labelName = vipLabel(c, Font::boldSystemFont(17), Color::black());
+    _labelBalance = vipLabel(c, Font::systemFont(14), membership::kOrange, TextAlignment::Right);
+    _labelDesc = vipLabel(c, Font::systemFont(17), Color::black());
+    _labelCinema = vipLabel(c, Font::systemFont(14), Color::white(0, 0.6));
     _lineTop = line(c);
-    _labelRemain = label(c, Font::systemFont(17), Color::black());
-    _labelState = label(c, Font::systemFont(17), Color::black(), TextAlignment::Right);
+    _labelRemain = vipLabel(c, Font::systemFont(17), Color::black());
+    _labelState = vipLabel(c, Font::systemFont(17), Color::black(), TextAlignment::Right);
     _lineBottom = line(c);
 }
 
@@ -75,7 +71,7 @@ void UserVipTableViewCell::setMemberCellData(const std::shared_ptr<CardListModel
     _labelCinema->setText(cinema.value_or(""));
     _labelDesc->setText(card->cardDesc.value_or(""));
 
-    const std::int64_t now = memberModel ? integer(memberModel->currSysTime) : 0;
+    const std::int64_t now = memberModel ? Number::valueOrZero(memberModel->currSysTime) : 0;
     const bool held = card->isValid(now);
     _labelState->setHidden(!held);
     _labelRemain->setHidden(!held);
@@ -91,7 +87,7 @@ void UserVipTableViewCell::setMemberCellData(const std::shared_ptr<CardListModel
 void UserVipTableViewCell::setBuyInfo(const std::shared_ptr<CardListModel>& card,
                                       const std::shared_ptr<MemberModel>& memberModel)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     _strip->setFrame(Rect(0, 0, W, 10));
     _imageIcon->setFrame(Rect(15, 30, 30, 24));
     _labelName->setFrame(Rect(60, 35, W / 2, 17));
@@ -106,7 +102,7 @@ void UserVipTableViewCell::setBuyInfo(const std::shared_ptr<CardListModel>& card
         lowest = _labelDesc->frame().maxY();
     _lineTop->setFrame(Rect(0, lowest + 15, W, 1));
 
-    const long long kind = card ? integer(card->cardType) : -1;
+    const long long kind = card ? Number::valueOrZero(card->cardType) : -1;
     _imageIcon->setImage(Image::named(membership::cardIcon(kind)));
 
     _labelRemain->setFrame(Rect(60, _lineTop->frame().maxY() + 10, W / 2 + 27, 17));
@@ -117,7 +113,7 @@ void UserVipTableViewCell::setBuyInfo(const std::shared_ptr<CardListModel>& card
         _lineBottom->setFrame(Rect(0, _labelRemain->frame().maxY() + 10, W, 1));
 
     double height = _lineBottom->frame().y();
-    const std::int64_t now = memberModel ? integer(memberModel->currSysTime) : 0;
+    const std::int64_t now = memberModel ? Number::valueOrZero(memberModel->currSysTime) : 0;
     if (card) {
         const bool held = card->isValid(now);
         if (!held)
@@ -138,8 +134,8 @@ void UserVipTableViewCell::setBuyInfo(const std::shared_ptr<CardListModel>& card
 
 void UserVipTableViewCell::btnBuyShow(const CardListModel& card, bool isGray)
 {
-    const double W = screenW();
-    const long long kind = integer(card.cardType);
+    const double W = Screen::width();
+    const long long kind = Number::valueOrZero(card.cardType);
     auto c = contentView();
     std::weak_ptr<UserVipTableViewCell> weak = self<UserVipTableViewCell>();
     double reference = _lineBottom->frame().maxY();
@@ -151,13 +147,13 @@ void UserVipTableViewCell::btnBuyShow(const CardListModel& card, bool isGray)
         const bool first = i == 0;
         Item block;
 
-        block.main = label(c, Font::boldSystemFont(17), Color::white(0, 0.8));
+        block.main = vipLabel(c, Font::boldSystemFont(17), Color::white(0, 0.8));
         block.main->setText(membership::itemMainText(kind, item));
         block.main->setFrame(Rect(60, reference + (first ? 17 : 25), 0, 17));
         Tool::setLabelSpacing(block.main, 2, TextAlignment::Left);
         block.main->setFrame(Rect(60, reference + (first ? 17 : 25), block.main->frame().width(), 17));
 
-        block.days = label(c, Font::boldSystemFont(14), Color::white(0, 0.8));
+        block.days = vipLabel(c, Font::boldSystemFont(14), Color::white(0, 0.8));
         block.days->setText(membership::itemDaysText(kind, item));
         block.days->sizeToFit();
         block.days->setFrame(Rect(block.main->frame().maxX(), block.main->frame().y() + 2, block.days->frame().width(), 14));
@@ -185,7 +181,7 @@ void UserVipTableViewCell::btnBuyShow(const CardListModel& card, bool isGray)
         double bottom = block.price->frame().maxY();
         const auto lines = membership::itemDescriptions(item);
         for (size_t d = 0; d < std::min(lines.size(), kMaxDescriptions); ++d) {
-            auto text = label(c, Font::systemFont(14), Color::white(0, 0.6));
+            auto text = vipLabel(c, Font::systemFont(14), Color::white(0, 0.6));
             text->setText(lines[d]);
             fitLines(text, bottom + 10);
             bottom = text->frame().maxY();
@@ -200,7 +196,7 @@ void UserVipTableViewCell::btnBuyShow(const CardListModel& card, bool isGray)
 
 void UserVipTableViewCell::btnBuyHide()
 {
-    const double W = screenW();
+    const double W = Screen::width();
     _lineEnd = line(contentView());
     _lineEnd->setFrame(Rect(0, _labelRemain->frame().maxY() + 10, W, 1));
 }

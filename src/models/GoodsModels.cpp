@@ -5,10 +5,6 @@
 
 #include <fmt/format.h>
 
-namespace {
-std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-} // namespace
-
 long long GoodsListDetialModel::exchangeTypeValue() const
 {
     if (!exchangeType)
@@ -24,14 +20,14 @@ GoodsUnitPrice goodsUnitPrice(const priceDataModel* prices, std::int64_t cardId)
         return out;
     bool matched = false;
     for (const auto& entry : prices->memberPriceList) {
-        if (!entry || value(entry->cinemaCardId) != cardId)
+        if (!entry || Number::valueOrZero(entry->cinemaCardId) != cardId)
             continue;
         matched = true;
-        out.price = value(entry->memberPrice) + value(entry->servicePrice);
+        out.price = Number::valueOrZero(entry->memberPrice) + Number::valueOrZero(entry->servicePrice);
         out.cardName = entry->cinemaCardName.value_or("");
     }
     if (!matched || out.price == 0)
-        out.price = value(prices->priceBasic) + value(prices->priceService);
+        out.price = Number::valueOrZero(prices->priceBasic) + Number::valueOrZero(prices->priceService);
     return out;
 }
 
@@ -43,7 +39,7 @@ bool goodsHasPrice(const GoodsListModel& goods, std::int64_t cardId)
     if (prices->priceBasic)
         return true;
     for (const auto& entry : prices->memberPriceList)
-        if (entry && entry->memberPrice && value(entry->cinemaCardId) == cardId)
+        if (entry && entry->memberPrice && Number::valueOrZero(entry->cinemaCardId) == cardId)
             return true;
     return false;
 }
@@ -65,12 +61,12 @@ std::shared_ptr<SmallSaleModel> SmallSaleModel::make(const GoodsListModel& goods
     row->_strSaleName = goods.goodsName.value_or("");
     row->_strSaleType = goods.cinemaName.value_or("");
     row->_strSaleDetail = goods.goodsDesc.value_or("");
-    row->_strEndTime = "截止至" + Date::format(value(goods.validEndTime), "YYYY年MM月dd日");
-    row->_maxCount = static_cast<int>(value(goods.maxSelectCount));
-    row->_goodsId = value(goods.goodsId);
+    row->_strEndTime = "截止至" + Date::format(Number::valueOrZero(goods.validEndTime), "YYYY年MM月dd日");
+    row->_maxCount = static_cast<int>(Number::valueOrZero(goods.maxSelectCount));
+    row->_goodsId = Number::valueOrZero(goods.goodsId);
     row->_unit = goods.unit.value_or("");
     row->reprice(goods, cardId);
-    auto original = goods.priceData ? value(goods.priceData->originalPrice) : 0;
+    auto original = goods.priceData ? Number::valueOrZero(goods.priceData->originalPrice) : 0;
     row->_secondPrice = row->_price < original ? original : 0;
     return row;
 }

@@ -3,21 +3,17 @@
 
 #include "core/Tool.h"
 
-namespace {
-std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-} // namespace
-
 std::int64_t MemberCardDetialModel::payPrice() const
 {
-    auto discount = value(discountPrice);
-    return discount != 0 ? discount : value(price);
+    auto discount = Number::valueOrZero(discountPrice);
+    return discount != 0 ? discount : Number::valueOrZero(price);
 }
 
-bool CardListModel::isHeld() const { return value(cardValidEndTime) > 0; }
+bool CardListModel::isHeld() const { return Number::valueOrZero(cardValidEndTime) > 0; }
 
 bool CardListModel::isValid(std::int64_t currSysTime) const
 {
-    return isHeld() && currSysTime < value(cardValidEndTime);
+    return isHeld() && currSysTime < Number::valueOrZero(cardValidEndTime);
 }
 
 long long CardListModel::remainingDays(std::int64_t currSysTime) const
@@ -25,7 +21,7 @@ long long CardListModel::remainingDays(std::int64_t currSysTime) const
     if (!isValid(currSysTime))
         return 0;
     // Both times count in whole seconds (as their texts show them) before the days are cut.
-    const double seconds = Tool::calcSysTimeLength(Json(value(cardValidEndTime)), Json(currSysTime));
+    const double seconds = Tool::calcSysTimeLength(Json(Number::valueOrZero(cardValidEndTime)), Json(currSysTime));
     return static_cast<long long>(seconds / 86400);
 }
 
@@ -45,7 +41,7 @@ std::shared_ptr<MemberCardDetialModel> CardListModel::itemAt(long index) const
 
 std::shared_ptr<CardListModel> MemberModel::firstValidCard() const
 {
-    auto now = value(currSysTime);
+    auto now = Number::valueOrZero(currSysTime);
     for (const auto& card : cinemaCardList)
         if (card && card->isValid(now))
             return card;

@@ -1,10 +1,6 @@
 #include "RedPacketModels.h"
 #include "models/TicketFieldKeys.h"
 
-namespace {
-std::int64_t value(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
-} // namespace
-
 bool redPacketsCombine(bool firstCommon, bool secondCommon) { return firstCommon || secondCommon; }
 
 long long RedPacketModel::useStatusValue() const
@@ -26,23 +22,23 @@ std::shared_ptr<CardStateModel> CardStateModel::make(const cinemaCardItemListMod
                                                      const PriceListModel* prices)
 {
     auto state = std::make_shared<CardStateModel>();
-    state->cardType = value(item.cardType);
+    state->cardType = Number::valueOrZero(item.cardType);
     state->cardItemName = item.cardItemName.value_or("");
-    state->cardId = value(item.cardId);
-    state->id = value(item.id);
+    state->cardId = Number::valueOrZero(item.cardId);
+    state->id = Number::valueOrZero(item.id);
     // Chosen only through a price of the showtime for this card: a card without one (a package)
     // would show as applied while the order prices every ticket in full.
     if (prices) {
         for (const auto& price : prices->memberPriceList) {
-            if (price && value(price->cinemaCardId) == state->cardId) {
+            if (price && Number::valueOrZero(price->cinemaCardId) == state->cardId) {
                 state->ticketPriceModel = price;
                 state->chooseState = state->cardId == chosenCardId;
             }
         }
     }
     // A count card pays one ticket of an order; a package covers as many as it allows.
-    state->canUseCount = state->cardType == 1 ? 1 : value(item.canUseMaxCount);
-    state->usedLeftCount = value(item.leftUseCount) - state->canUseCount;
+    state->canUseCount = state->cardType == 1 ? 1 : Number::valueOrZero(item.canUseMaxCount);
+    state->usedLeftCount = Number::valueOrZero(item.leftUseCount) - state->canUseCount;
     return state;
 }
 

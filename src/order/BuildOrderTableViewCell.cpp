@@ -10,7 +10,7 @@
 namespace {
 
 const Color kGap = Color::rgb(245, 240, 237);
-const Color kOrange = Color::rgb(245, 118, 67);
+const Color kBuildOrderOrange = Color::rgb(245, 118, 67);
 const Color kFaded = Color::white(0, 0.6);
 const Color kRule = Color::white(229.0 / 255.0, 1);
 
@@ -33,8 +33,7 @@ std::shared_ptr<View> overlay()
     return v;
 }
 
-std::string yuanOfText(const std::string& fen) { return Tool::PreserveTowDecimals(Json(fenOfText(fen))); }
-std::string yuan(std::int64_t fen) { return Tool::PreserveTowDecimals(Json(fen)); }
+std::string yuanOfText(const std::string& fen) { return Tool::yuanOfFen(fenOfText(fen)); }
 Json jsonOf(const std::optional<Number>& n) { return n ? n->toJson() : Json(); }
 
 } // namespace
@@ -122,7 +121,7 @@ BuildOrderTableViewCell::BuildOrderTableViewCell(const std::string& reuseIdentif
     _btnPacketMore->setTitle(std::string("查看更多优惠"));
     _btnPacketMore->setTitleColor(Color::white());
     _btnPacketMore->setFont(Font::systemFont(14));
-    _btnPacketMore->setBackgroundColor(kOrange);
+    _btnPacketMore->setBackgroundColor(kBuildOrderOrange);
     _viewAlpha = overlay();
     plusAlphaView = overlay();
     minusAlphaView = overlay();
@@ -160,7 +159,7 @@ void BuildOrderTableViewCell::setCardData(const std::shared_ptr<cinemaCardItemLi
                                 TextRange { numberAt + numberLength + 1, 1 });
     };
     lableDate->setTextAlignment(TextAlignment::Left);
-    lableDate->setTextColor(kOrange);
+    lableDate->setTextColor(kBuildOrderOrange);
     if (type != 3) {
         const long long balance = chosen && state ? state->usedLeftCount : fenOf(it.leftUseCount);
         const std::string number = std::to_string(balance);
@@ -169,7 +168,7 @@ void BuildOrderTableViewCell::setCardData(const std::shared_ptr<cinemaCardItemLi
         lableDate->setText("");
     }
     labelFilmLanguage->setTextAlignment(TextAlignment::Right);
-    labelFilmLanguage->setTextColor(kOrange);
+    labelFilmLanguage->setTextColor(kBuildOrderOrange);
     if (chosen && state)
         labelFilmLanguage->setAttributedText(mixed(fmt::format("消耗 {} {}", state->canUseCount, unit), 3, 1));
     else
@@ -358,7 +357,7 @@ void BuildOrderTableViewCell::setCellImgFilm(const std::shared_ptr<BuildOrderMod
         labelFilmLanguage->setFrame(Rect { 60, 40, S - 190, 13 });
         labelFilmLanguage->setText(sale->_strSaleType);
         lableDate->setFrame(Rect { S - 130, 20, 110, 16 });
-        lableDate->setText(fmt::format("¥{}", yuan(sale->_price)));
+        lableDate->setText(fmt::format("¥{}", Tool::yuanOfFen(sale->_price)));
         lableLineShort->setFrame(Rect { 60, 63, S - 60, 1 });
         labelHall->setFrame(Rect { 60, 75, S - 200, 14 });
         labelHall->setNumberOfLines(0);
@@ -372,7 +371,7 @@ void BuildOrderTableViewCell::setCellImgFilm(const std::shared_ptr<BuildOrderMod
         end->setText(sale->_strEndTime);
         lableLineLong->setFrame(Rect { 20, end->bottom() + 14, S - 20, 1 });
         labelFilmPrice->setFrame(Rect { S - 230, lableLineLong->bottom() + 10, 200, 20 });
-        labelFilmPrice->setText(fmt::format("¥{}元", yuan(sale->_price * sale->_count)));
+        labelFilmPrice->setText(fmt::format("¥{}元", Tool::yuanOfFen(sale->_price * sale->_count)));
         const double bottom = lableLineLong->bottom() + 50;
         labelBg->setFrame(Rect { 0, 0, S, bottom });
         contentView()->setFrame(Rect { 0, 0, S, bottom });

@@ -1,6 +1,7 @@
 #include "order/BuildOrderViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "ExView/SmallViews.h"
 #include "cardpack/UserCardViewController.h"
 #include "core/Config.h"
@@ -21,9 +22,6 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kBackground = Color::rgb(245, 240, 237);
-std::string yuan(std::int64_t fen) { return Tool::PreserveTowDecimals(Json(fen)); }
-
 std::shared_ptr<Label> barLabel(const std::shared_ptr<View>& on, const Rect& frame, const std::string& text = {},
                                 TextAlignment alignment = TextAlignment::Left)
 {
@@ -46,7 +44,7 @@ BuildOrderViewController::~BuildOrderViewController()
 void BuildOrderViewController::viewDidLoad()
 {
     const double H = Device::current().screenHeight();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kit::kPageBackground);
     pricing.ticketNum = _orderModel ? static_cast<long long>(_orderModel->arrSeats.size()) : 0;
     pricing.memberCardItemId = _orderModel && _orderModel->strCardId ? _orderModel->strCardId->longLongValue() : 0;
     pricing._taopiaoId = 0;
@@ -139,7 +137,7 @@ void BuildOrderViewController::initCtrl()
 
     _tableOrder = TableView::create(Rect { 0, 70, S, H - 70 - 119 });
     _tableOrder->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    _tableOrder->setBackgroundColor(kBackground);
+    _tableOrder->setBackgroundColor(kit::kPageBackground);
     _tableOrder->setDataSource(self<BuildOrderViewController>());
     _tableOrder->setDelegate(self<BuildOrderViewController>());
     view()->addSubview(_tableOrder);
@@ -187,9 +185,9 @@ void BuildOrderViewController::showPrices()
 {
     if (!_labelAllPrice)
         return;
-    _labelAllPrice->setText(fmt::format("¥{}元", yuan(pricing.total)));
-    _labelDikou->setText(pricing.deduction != 0 ? fmt::format("¥-{}", yuan(pricing.deduction)) : fmt::format("¥{}", yuan(0)));
-    _labelRealPay->setText(fmt::format("¥{}元", yuan(pricing.realPay)));
+    _labelAllPrice->setText(fmt::format("¥{}元", Tool::yuanOfFen(pricing.total)));
+    _labelDikou->setText(pricing.deduction != 0 ? fmt::format("¥-{}", Tool::yuanOfFen(pricing.deduction)) : fmt::format("¥{}", Tool::yuanOfFen(0)));
+    _labelRealPay->setText(fmt::format("¥{}元", Tool::yuanOfFen(pricing.realPay)));
     _labelTip->setHidden(!pricing.tipShown);
 }
 

@@ -8,9 +8,9 @@
 #include <numbers>
 
 namespace {
-const Color kGrey = Color::white(0, 0.6);
+const Color kMemberOrderGrey = Color::white(0, 0.6);
 
-std::shared_ptr<Label> label(const std::shared_ptr<View>& on, double size, const Color& color,
+std::shared_ptr<Label> memberOrderLabel(const std::shared_ptr<View>& on, double size, const Color& color,
                              TextAlignment alignment = TextAlignment::Left)
 {
     auto l = Label::create();
@@ -62,19 +62,19 @@ MemberOrderTableViewCell::MemberOrderTableViewCell(const std::string& reuseIdent
     imageSep = ImageView::create();
     imageSep->setImage(Image::named("image_fgjc.png"));
     c->addSubview(imageSep);
-    labelFilmName = label(c, 15, Color::black());
+    labelFilmName = memberOrderLabel(c, 15, Color::black());
     labelFilmName->setNumberOfLines(0);
-    labelFilmLanguage = label(c, 11, kGrey);
-    lableDate = label(c, 14, Color::black(), TextAlignment::Right);
+    labelFilmLanguage = memberOrderLabel(c, 11, kMemberOrderGrey);
+    lableDate = memberOrderLabel(c, 14, Color::black(), TextAlignment::Right);
     lableLineShort = View::create();
     lableLineLong = View::create();
     for (const auto& line : { lableLineShort, lableLineLong }) {
         line->setBackgroundColor(Color::white(229.0 / 255.0, 1));
         c->addSubview(line);
     }
-    labelService = label(c, 11, kGrey, TextAlignment::Right);
-    _labelLeftCount = label(c, 11, Color::black());
-    lableExplain = label(c, 11, kGrey);
+    labelService = memberOrderLabel(c, 11, kMemberOrderGrey, TextAlignment::Right);
+    _labelLeftCount = memberOrderLabel(c, 11, Color::black());
+    lableExplain = memberOrderLabel(c, 11, kMemberOrderGrey);
     _btnPlus = Button::create();
     _btnPlus->setTag(0);
     _btnPlus->setImage(Image::named("saleplus.png"));
@@ -88,7 +88,7 @@ MemberOrderTableViewCell::MemberOrderTableViewCell(const std::string& reuseIdent
     // Siblings above the buttons, so that a shown overlay takes their taps.
     _btnPlusViewAlpha = overlay(c);
     _btnMinusViewAlpha = overlay(c);
-    _labelCount = label(c, 14, Color::black(), TextAlignment::Center);
+    _labelCount = memberOrderLabel(c, 14, Color::black(), TextAlignment::Center);
     _imageCommonIcon = ImageView::create();
     c->addSubview(_imageCommonIcon);
     _btnPacketMore = Button::create();
@@ -97,7 +97,7 @@ MemberOrderTableViewCell::MemberOrderTableViewCell(const std::string& reuseIdent
     _btnPacketMore->setBackgroundColor(Color::rgb(245, 118, 67));
     _btnPacketMore->setHidden(true);
     c->addSubview(_btnPacketMore);
-    labelFilmPrice = label(c, 17, Color::black(), TextAlignment::Right);
+    labelFilmPrice = memberOrderLabel(c, 17, Color::black(), TextAlignment::Right);
     _viewAlpha = overlay(c);
 }
 
@@ -176,7 +176,7 @@ void MemberOrderTableViewCell::setMemberCellText(const std::shared_ptr<MemberCar
     lableDate->setTextAlignment(TextAlignment::Left);
     lableDate->setText(fmt::format("有效期：{}天", item && item->validDayCount ? item->validDayCount->stringValue() : ""));
     const auto price = item ? memberCardPrice(item->discountPrice, item->price) : 0;
-    labelFilmPrice->setText(fmt::format("¥{}元", Tool::PreserveTowDecimals(Json(price))));
+    labelFilmPrice->setText(fmt::format("¥{}元", Tool::yuanOfFen(price)));
 }
 
 void MemberOrderTableViewCell::layoutMemberCard(long row)

@@ -1,6 +1,7 @@
 #include "order/MemberOrderViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "ExView/SmallViews.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -17,10 +18,7 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kBackground = Color::rgb(245, 240, 237);
-std::string yuan(std::int64_t fen) { return Tool::PreserveTowDecimals(Json(fen)); }
-
-std::shared_ptr<Label> barLabel(const std::shared_ptr<View>& on, const Rect& frame, const std::string& text = {},
+std::shared_ptr<Label> memberBarLabel(const std::shared_ptr<View>& on, const Rect& frame, const std::string& text = {},
                                 TextAlignment alignment = TextAlignment::Left)
 {
     auto l = Label::create(frame);
@@ -35,7 +33,7 @@ std::shared_ptr<Label> barLabel(const std::shared_ptr<View>& on, const Rect& fra
 void MemberOrderViewController::viewDidLoad()
 {
     const double H = Device::current().screenHeight();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kit::kPageBackground);
     std::weak_ptr<MemberOrderViewController> weak = self<MemberOrderViewController>();
     auto back = Button::create(Rect { 10, H - 63, 53, 53 });
     back->setImage(Image::named("btn_toback.png"));
@@ -98,7 +96,7 @@ void MemberOrderViewController::initCtrl()
 
     _tableOrder = TableView::create(Rect { 0, 70, S, H - 70 - 119 });
     _tableOrder->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    _tableOrder->setBackgroundColor(kBackground);
+    _tableOrder->setBackgroundColor(kit::kPageBackground);
     _tableOrder->setDataSource(self<MemberOrderViewController>());
     _tableOrder->setDelegate(self<MemberOrderViewController>());
     view()->addSubview(_tableOrder);
@@ -108,13 +106,13 @@ void MemberOrderViewController::initCtrl()
     _imageDikou->setImage(Image::named("image_dikouicon.png"));
     _imageDikou->setHidden(!anyPacket);
     view()->addSubview(_imageDikou);
-    _labelDikou = barLabel(view(), Rect { 115, H - 104, 100, 18 }, fmt::format("¥{}", yuan(0)));
+    _labelDikou = memberBarLabel(view(), Rect { 115, H - 104, 100, 18 }, fmt::format("¥{}", Tool::yuanOfFen(0)));
     _labelDikou->setHidden(!anyPacket);
-    barLabel(view(), Rect { S - 135, H - 104, 40, 18 }, "合计 :");
-    _lablePriceSum = barLabel(view(), Rect { S - 95, H - 104, 80, 18 }, fmt::format("¥{}元", yuan(pricing.price)),
+    memberBarLabel(view(), Rect { S - 135, H - 104, 40, 18 }, "合计 :");
+    _lablePriceSum = memberBarLabel(view(), Rect { S - 95, H - 104, 80, 18 }, fmt::format("¥{}元", Tool::yuanOfFen(pricing.price)),
                               TextAlignment::Right);
-    barLabel(view(), Rect { S - 135, H - 75, 40, 18 }, "实付 :");
-    _labelAllPrice = barLabel(view(), Rect { S - 95, H - 75, 80, 18 }, fmt::format("¥{}元", yuan(pricing.price)),
+    memberBarLabel(view(), Rect { S - 135, H - 75, 40, 18 }, "实付 :");
+    _labelAllPrice = memberBarLabel(view(), Rect { S - 95, H - 75, 80, 18 }, fmt::format("¥{}元", Tool::yuanOfFen(pricing.price)),
                               TextAlignment::Right);
     labelTip_ = Label::create(Rect { S - 345, H - 47, 200, 28 });
     labelTip_->setText("为保障支付安全，\n最低支付0.01元。");
@@ -142,8 +140,8 @@ void MemberOrderViewController::initCtrl()
 void MemberOrderViewController::refreshDikouPrice()
 {
     const auto& d = pricing.priceDetail;
-    _labelDikou->setText(d.dicountPrice != 0 ? fmt::format("¥-{}", yuan(pricing.shownDiscount())) : fmt::format("¥{}", yuan(0)));
-    _labelAllPrice->setText(fmt::format("¥{}元", yuan(d.realPrice)));
+    _labelDikou->setText(d.dicountPrice != 0 ? fmt::format("¥-{}", Tool::yuanOfFen(pricing.shownDiscount())) : fmt::format("¥{}", Tool::yuanOfFen(0)));
+    _labelAllPrice->setText(fmt::format("¥{}元", Tool::yuanOfFen(d.realPrice)));
     labelTip_->setHidden(d.isShowLableTip);
     _tableOrder->reloadData();
 }

@@ -1,6 +1,7 @@
 #include "order/OrderFinishViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "ExView/SmallViews.h"
 #include "cardpack/UserCardViewController.h"
 #include "core/Config.h"
@@ -20,7 +21,6 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kBackground = Color::rgb(245, 240, 237);
 constexpr int kPollTicks = 60;
 bool isFailedStatus(long status) { return status == 20 || status == 40 || status == 100 || status == 110; }
 } // namespace
@@ -34,7 +34,7 @@ OrderFinishViewController::~OrderFinishViewController()
 
 void OrderFinishViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kit::kPageBackground);
     _orderModle = std::make_shared<OrderWhileModel>();
     isSkipCardpage = true;
     std::weak_ptr<OrderFinishViewController> weak = self<OrderFinishViewController>();
@@ -85,7 +85,7 @@ void OrderFinishViewController::viewDidLoad()
     }
     _tableOrderList = TableView::create(Rect { 0, tableTop, W, H - 123 - tableTop });
     _tableOrderList->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    _tableOrderList->setBackgroundColor(kBackground);
+    _tableOrderList->setBackgroundColor(kit::kPageBackground);
     _tableOrderList->setDataSource(self<OrderFinishViewController>());
     _tableOrderList->setDelegate(self<OrderFinishViewController>());
     view()->addSubview(_tableOrderList);

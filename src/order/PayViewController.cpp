@@ -1,6 +1,7 @@
 #include "order/PayViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "ExView/SmallViews.h"
 #include "cardpack/CardPackViews.h"
 #include "cardpack/UserCardViewController.h"
@@ -26,7 +27,6 @@
 #include <fmt/format.h>
 
 namespace {
-const Color kBackground = Color::rgb(245, 240, 237);
 constexpr long kPaidPayStatus = 1;
 constexpr int kVerificationTicks = 59; // an answer after the 59th tick ends the wait
 } // namespace
@@ -50,7 +50,7 @@ void PayViewController::viewDidLoad()
     _newOrderId.clear();
     isSkipCardpage = true;
     _arrayPayWay.clear();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kit::kPageBackground);
     initViewCtrl();
     loadPayWay();
     std::weak_ptr<PayViewController> weak = self<PayViewController>();
@@ -105,12 +105,12 @@ void PayViewController::initViewCtrl()
     _labelTotalPrice = Label::create(Rect { 15, 87, W - 30, 14 });
     _labelTotalPrice->setFont(Font::systemFont(14));
     const auto fen = _orderModel ? fenOfText(_orderModel->strAllPrice) : 0;
-    _labelTotalPrice->setText(fmt::format("合计：￥{} 元", Tool::PreserveTowDecimals(Json(fen))));
+    _labelTotalPrice->setText(fmt::format("合计：￥{} 元", Tool::yuanOfFen(fen)));
     view()->addSubview(_labelTotalPrice);
 
     _tablePay = TableView::create(Rect { 0, 105, W, H - 105 });
     _tablePay->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    _tablePay->setBackgroundColor(kBackground);
+    _tablePay->setBackgroundColor(kit::kPageBackground);
     _tablePay->setDataSource(self<PayViewController>());
     _tablePay->setDelegate(self<PayViewController>());
     view()->addSubview(_tablePay);
@@ -819,7 +819,7 @@ void PayViewController::orderPaid()
     finish->set_orderId(_orderId);
     finish->set_strPayWay(_payType);
     const auto fen = _orderModel ? fenOfText(_orderModel->strAllPrice) : 0;
-    finish->set_payPrice(Tool::PreserveTowDecimals(Json(fen)));
+    finish->set_payPrice(Tool::yuanOfFen(fen));
     navigationController()->pushViewController(finish, true);
 }
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const Color kGreen = Color::rgb(152, 211, 59);
+const Color kPhotoGreen = Color::rgb(152, 211, 59);
 }
 
 std::shared_ptr<PkPhotoBrowser> PkPhotoBrowser::create(const Rect& frame)
@@ -79,13 +79,13 @@ void PkPhotoBrowser::build()
     _bottmView->addSubview(_backButton);
     _finishButton = Button::create(Rect(w - 10 - 40, 0, 40, 70));
     _finishButton->setTitle(std::string("完成"));
-    _finishButton->setTitleColor(kGreen);
+    _finishButton->setTitleColor(kPhotoGreen);
     _finishButton->setFont(Font::systemFont(14));
     _finishButton->setExclusiveTouch(true);
     _bottmView->addSubview(_finishButton);
     _btnNum = Button::create(Rect(_finishButton->left() - 35, 20, 35, 35));
     _btnNum->setBackgroundImage(Image::named("image_circle.png"));
-    _btnNum->setTitleColor(kGreen);
+    _btnNum->setTitleColor(kPhotoGreen);
     _btnNum->setFont(Font::systemFont(16));
     _bottmView->addSubview(_btnNum);
 }

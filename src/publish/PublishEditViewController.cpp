@@ -12,9 +12,8 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
-
-const Color kPlaceholderColor = Color::rgb(208, 208, 212);
-const Color kCounterColor = Color::rgb(221, 221, 221);
+const Color kEditPlaceholderColor = Color::rgb(208, 208, 212);
+const Color kEditCounterColor = Color::rgb(221, 221, 221);
 
 // Hands the strip's page changes to the editor, which the strip must not keep alive.
 class PageForwarder : public EScrollerViewDelegate {
@@ -85,7 +84,7 @@ void PublishEditViewController::initCtrl()
     _labelAsidePlace = Label::create({ 0, 0, W - 30, 30 });
     _labelAsidePlace->setText("  我是台词，显示在图片上");
     _labelAsidePlace->setFont(Font::systemFont(14));
-    _labelAsidePlace->setTextColor(kPlaceholderColor);
+    _labelAsidePlace->setTextColor(kEditPlaceholderColor);
     _labelAsidePlace->setBackgroundColor(Color::clear());
     _textTextAside->addSubview(_labelAsidePlace);
     view()->addSubview(_textTextAside);
@@ -102,7 +101,7 @@ void PublishEditViewController::initCtrl()
     _labelContentPlace = Label::create({ 0, 6, W - 30, 20 });
     _labelContentPlace->setText("  我是图片正文，追随在图片下");
     _labelContentPlace->setFont(Font::systemFont(14));
-    _labelContentPlace->setTextColor(kPlaceholderColor);
+    _labelContentPlace->setTextColor(kEditPlaceholderColor);
     _labelContentPlace->setBackgroundColor(Color::clear());
     _textViewContent->addSubview(_labelContentPlace);
     view()->addSubview(_textViewContent);
@@ -111,7 +110,7 @@ void PublishEditViewController::initCtrl()
     _labelTextCount = Label::create({ 20, 10, 40, 20 });
     _labelTextCount->setTextAlignment(TextAlignment::Left);
     _labelTextCount->setFont(Font::systemFont(14));
-    _labelTextCount->setTextColor(kCounterColor);
+    _labelTextCount->setTextColor(kEditCounterColor);
     _labelTextCount->setBackgroundColor(Color::clear());
     _labelTextCount->setText(std::to_string(PublishRules::captionCapacity(mode())));
     _viewMenu->addSubview(_labelTextCount);
@@ -205,7 +204,7 @@ void PublishEditViewController::EScrollerViewDidClicked(int page)
     _nSelectImage = page;
     setCtrlText(page);
     _labelTextCount->setText(std::to_string(PublishRules::captionCapacity(mode())));
-    _labelTextCount->setTextColor(kCounterColor);
+    _labelTextCount->setTextColor(kEditCounterColor);
 }
 
 void PublishEditViewController::onButtonOK()
@@ -236,7 +235,7 @@ void PublishEditViewController::hideKeyBoard()
 void PublishEditViewController::showCounter(long remaining)
 {
     _labelTextCount->setText(std::to_string(remaining));
-    _labelTextCount->setTextColor(remaining < 0 ? Color::rgb(255, 0, 0) : kCounterColor);
+    _labelTextCount->setTextColor(remaining < 0 ? Color::rgb(255, 0, 0) : kEditCounterColor);
 }
 
 bool PublishEditViewController::textViewShouldBeginEditing(TextView& textView)

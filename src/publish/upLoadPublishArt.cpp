@@ -13,7 +13,7 @@ struct RunState {
     bool running = false;
     bool again = false;
 };
-RunState& state()
+RunState& runState()
 {
     static RunState s;
     return s;
@@ -23,7 +23,7 @@ void sendFrom(std::shared_ptr<std::vector<upLoadPublishArt::Article>> articles, 
 
 void finishRun()
 {
-    auto& s = state();
+    auto& s = runState();
     if (s.again) {
         s.again = false;
         s.running = false;
@@ -92,11 +92,11 @@ void sendFrom(std::shared_ptr<std::vector<upLoadPublishArt::Article>> articles, 
 
 } // namespace
 
-bool upLoadPublishArt::isRunning() { return state().running; }
+bool upLoadPublishArt::isRunning() { return runState().running; }
 
 void upLoadPublishArt::upLoadArt()
 {
-    auto& s = state();
+    auto& s = runState();
     if (s.running) {
         s.again = true;
         return;

@@ -23,14 +23,10 @@
 #include <set>
 
 namespace {
-
-constexpr double kHeaderHeight = 125;
+constexpr double kSeatsHeaderHeight = 125;
 constexpr double kHallHeaderHeight = 40;
 constexpr double kFooterHeight = 150;
 const char* const kContinuePay = "notifition_continuePay";
-
-double screenW() { return Device::current().screenWidth(); }
-double screenH() { return Device::current().screenHeight(); }
 
 std::shared_ptr<Label> headerLabel(const std::shared_ptr<View>& on, double fontSize)
 {
@@ -85,8 +81,8 @@ std::string ChooseSeatsBaseViewController::dayText() const
 
 void ChooseSeatsBaseViewController::buildHeader()
 {
-    const double W = screenW();
-    auto header = View::create(Rect { 0, 0, W, kHeaderHeight });
+    const double W = Screen::width();
+    auto header = View::create(Rect { 0, 0, W, kSeatsHeaderHeight });
     _imageViewHead = ImageView::create(header->bounds());
     _imageViewHead->setContentMode(ContentMode::ScaleAspectFill);
     _imageViewHead->setClipsToBounds(true);
@@ -131,8 +127,8 @@ void ChooseSeatsBaseViewController::buildHeader()
 
 void ChooseSeatsBaseViewController::buildHallHeader()
 {
-    const double W = screenW();
-    _hallHeader = View::create(Rect { 0, kHeaderHeight, W, kHallHeaderHeight });
+    const double W = Screen::width();
+    _hallHeader = View::create(Rect { 0, kSeatsHeaderHeight, W, kHallHeaderHeight });
     _hallHeader->setBackgroundColor(Color::white());
     auto hall = showTModel ? showTModel->hall : nullptr;
     _labelHall = Label::create(Rect { 15, 0, W / 2 - 40, kHallHeaderHeight });
@@ -158,7 +154,7 @@ void ChooseSeatsBaseViewController::buildHallHeader()
 
 void ChooseSeatsBaseViewController::buildFooter()
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     _footer = View::create(Rect { 0, H - kFooterHeight, W, kFooterHeight });
     _footer->setBackgroundColor(Color::rgb(51, 51, 51));
     _selectedSeatsView = View::create(W == 320 ? Rect { 15, 20, W - 30, 15 } : Rect { 20, 20, W - 40, 15 });
@@ -262,7 +258,7 @@ void ChooseSeatsBaseViewController::loadOrderDetial(const std::string& orderId)
 
 void ChooseSeatsBaseViewController::drawSeats(const SeatInfoList& seats)
 {
-    const double W = screenW(), H = screenH();
+    const double W = Screen::width(), H = Screen::height();
     // The zoom button and the legend sit on the map and go with it.
     if (_seatsView)
         _seatsView->removeFromSuperview();
@@ -318,7 +314,7 @@ void ChooseSeatsBaseViewController::drawSeats(const SeatInfoList& seats)
 
 void ChooseSeatsBaseViewController::buildLegend(MTSeatsView& map)
 {
-    const double W = screenW();
+    const double W = Screen::width();
     const double L = W - 95;
     const bool narrow = W <= 320;
     _viewChooseExplain = View::create(Rect { 15, 20, L, 15 });

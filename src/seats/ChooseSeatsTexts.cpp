@@ -42,7 +42,7 @@ double priceFontSize(const std::optional<PixelSize>& mode)
 
 std::string priceLine(const std::string& strPriceName, std::int64_t allPrice)
 {
-    const std::string amount = Tool::PreserveTowDecimals(Json(allPrice));
+    const std::string amount = Tool::yuanOfFen(allPrice);
     if (strPriceName == "非会员")
         return fmt::format("¥ {}元", amount);
     return fmt::format("{}价：￥{}", strPriceName, amount);

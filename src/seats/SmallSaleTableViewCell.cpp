@@ -7,8 +7,7 @@
 #include <fmt/format.h>
 
 namespace {
-
-const Color kFaded = Color::white(0, 0.6);
+const Color kSaleFaded = Color::white(0, 0.6);
 
 std::shared_ptr<Label> label(const std::shared_ptr<View>& on, const Rect& frame, double size, const Color& color,
                              TextAlignment alignment = TextAlignment::Left)
@@ -20,8 +19,6 @@ std::shared_ptr<Label> label(const std::shared_ptr<View>& on, const Rect& frame,
     on->addSubview(l);
     return l;
 }
-
-std::string yuan(std::int64_t fen) { return Tool::PreserveTowDecimals(Json(fen)); }
 
 } // namespace
 
@@ -55,12 +52,12 @@ SmallSaleTableViewCell::SmallSaleTableViewCell(const std::string& reuseIdentifie
     _imageLogo->setClipsToBounds(true);
     backView->addSubview(_imageLogo);
     _labelSaleName = label(backView, Rect { 65, 15, 180, 14 }, 14, Color::black());
-    _labelSaleType = label(backView, Rect { 65, 36, 160, 12 }, 12, kFaded);
+    _labelSaleType = label(backView, Rect { 65, 36, 160, 12 }, 12, kSaleFaded);
     _labelFirstPrice = label(backView, Rect { S - 148, 15, 100, 14 }, 14, Color::black(), TextAlignment::Right);
     _labelCardName = label(backView, Rect {}, 12, Color::black(), TextAlignment::Right);
     _labelSecondPrice = LPLabel::create(Rect { S - 148, 36, 100, 12 });
     _labelSecondPrice->setFont(Font::systemFont(12));
-    _labelSecondPrice->setTextColor(kFaded);
+    _labelSecondPrice->setTextColor(kSaleFaded);
     _labelSecondPrice->setTextAlignment(TextAlignment::Right);
     _labelSecondPrice->setStrikeThroughEnabled(true);
     _labelSecondPrice->setStrikeThroughColor(Color::white(0, 0.3));
@@ -69,7 +66,7 @@ SmallSaleTableViewCell::SmallSaleTableViewCell(const std::string& reuseIdentifie
     separator->setBackgroundColor(Color::white(229.0 / 255.0, 1));
     backView->addSubview(separator);
     _labelSaleDetail = label(backView, Rect { 65, 75, 160, 14 }, 14, Color::black());
-    _labelEndTime = label(backView, Rect { 65, 100, 200, 12 }, 12, kFaded);
+    _labelEndTime = label(backView, Rect { 65, 100, 200, 12 }, 12, kSaleFaded);
     _labelCount = label(backView, Rect { S - 148, 80, 100, 14 }, 14, Color::black(), TextAlignment::Right);
 
     btnPlus = Button::create();
@@ -93,9 +90,9 @@ void SmallSaleTableViewCell::setCellData(const std::shared_ptr<SmallSaleModel>& 
     _labelSaleName->setText(r._strSaleName);
     _labelSaleType->setText(r._strSaleType);
     _labelSaleDetail->setText(r._strSaleDetail);
-    _labelFirstPrice->setText(fmt::format("¥{}", yuan(r._price)));
+    _labelFirstPrice->setText(fmt::format("¥{}", Tool::yuanOfFen(r._price)));
     _labelCardName->setText(r._strCardName);
-    _labelSecondPrice->setText(r._secondPrice > 0 ? fmt::format("原价 ¥{}", yuan(r._secondPrice)) : std::string());
+    _labelSecondPrice->setText(r._secondPrice > 0 ? fmt::format("原价 ¥{}", Tool::yuanOfFen(r._secondPrice)) : std::string());
     _labelEndTime->setText(r._strEndTime);
     _labelCount->setText(std::to_string(r._count));
 }

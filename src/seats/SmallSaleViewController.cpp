@@ -1,6 +1,7 @@
 #include "seats/SmallSaleViewController.h"
 
 #include "ExView/HudOverlayView.h"
+#include "ExView/PageStyle.h"
 #include "ExView/SmallViews.h"
 #include "core/Config.h"
 #include "core/Tool.h"
@@ -14,11 +15,6 @@
 
 #include <cmath>
 #include <fmt/format.h>
-
-namespace {
-const Color kBackground = Color::rgb(245, 240, 237);
-std::string yuan(std::int64_t fen) { return Tool::PreserveTowDecimals(Json(fen)); }
-} // namespace
 
 SmallSaleViewController::~SmallSaleViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -38,7 +34,7 @@ std::int64_t SmallSaleViewController::cardId() const
 void SmallSaleViewController::viewDidLoad()
 {
     const double S = Device::current().screenWidth(), H = Device::current().screenHeight();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kit::kPageBackground);
 
     imageViewHead = ImageView::create(Rect { 0, 0, S, 70 });
     imageViewHead->setContentMode(ContentMode::ScaleAspectFill);
@@ -55,7 +51,7 @@ void SmallSaleViewController::viewDidLoad()
 
     _myTable = TableView::create(Rect { 0, 70, S, H - 65 - 70 });
     _myTable->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    _myTable->setBackgroundColor(kBackground);
+    _myTable->setBackgroundColor(kit::kPageBackground);
     _myTable->setDataSource(self<SmallSaleViewController>());
     _myTable->setDelegate(self<SmallSaleViewController>());
     view()->addSubview(_myTable);
@@ -105,12 +101,12 @@ void SmallSaleViewController::viewDidDisappear(bool) { Analytics::endLogPageView
 void SmallSaleViewController::resetTotal()
 {
     totalPrice = ticketSubtotal();
-    _lablePriceSum->setText(fmt::format("合计：¥{}元", yuan(totalPrice)));
+    _lablePriceSum->setText(fmt::format("合计：¥{}元", Tool::yuanOfFen(totalPrice)));
 }
 
 void SmallSaleViewController::showChangedTotal()
 {
-    _lablePriceSum->setText(fmt::format("合计 : ¥{}元", yuan(totalPrice)));
+    _lablePriceSum->setText(fmt::format("合计 : ¥{}元", Tool::yuanOfFen(totalPrice)));
 }
 
 void SmallSaleViewController::loadGoodsData(const std::vector<std::shared_ptr<GoodsListModel>>& list)

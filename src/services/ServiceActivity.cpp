@@ -5,8 +5,6 @@
 #include "platform/foundation/Log.h"
 
 namespace {
-std::string url(const char* path) { return ZQServer::ticketUrl(path); }
-
 // These calls write their request body to the console before posting.
 const Json& logged(const Json& body)
 {
@@ -19,7 +17,7 @@ void ServiceActivity::getActivityListByCinemaId(const Text& cinemaId,
                                                 std::function<void(std::shared_ptr<ActivityListModel>)> success,
                                                 Failure failure)
 {
-    ZQClient::recordReported<ActivityListModel>(url("/activity/getActivityListByCinemaId"),
+    ZQClient::recordReported<ActivityListModel>(ZQServer::ticketUrl("/activity/getActivityListByCinemaId"),
                                                 { { "cinemaId", Tool::urlIsNull(cinemaId) } }, std::move(success),
                                                 std::move(failure));
 }
@@ -28,7 +26,7 @@ void ServiceActivity::getActivityDetial(const Json& notifyId,
                                         std::function<void(std::shared_ptr<NotifyListModel>)> success,
                                         Failure failure)
 {
-    ZQClient::recordReported<NotifyListModel>(url("/notify/getNotifyInfo"), { { "notifyId", notifyId } },
+    ZQClient::recordReported<NotifyListModel>(ZQServer::ticketUrl("/notify/getNotifyInfo"), { { "notifyId", notifyId } },
                                               std::move(success), std::move(failure), { .member = "notify" });
 }
 
@@ -40,7 +38,7 @@ void ServiceActivity::getJoinInfoListByActivityIds(
     for (auto id : activityIds)
         ids.push_back(id);
     Json body = { { "cinemaId", Tool::urlIsNull(cinemaId) }, { "activityIds", std::move(ids) } };
-    ZQClient::list<UserJoinActivityModel>(url("/activity/getJoinInfoListByActivityIds"), logged(body),
+    ZQClient::list<UserJoinActivityModel>(ZQServer::ticketUrl("/activity/getJoinInfoListByActivityIds"), logged(body),
                                           std::move(success), std::move(failure),
                                           { .member = "activityList", .failurePerElement = true });
 }
@@ -49,7 +47,7 @@ void ServiceActivity::joinActivity(const Text& cinemaId, std::int64_t activityId
                                    std::function<void(std::shared_ptr<RequestResult>)> success, Failure failure)
 {
     Json body = { { "cinemaId", Tool::urlIsNull(cinemaId) }, { "activityId", activityId } };
-    ZQClient::status(url("/activity/joinActivity"), logged(body), std::move(success), std::move(failure));
+    ZQClient::status(ZQServer::ticketUrl("/activity/joinActivity"), logged(body), std::move(success), std::move(failure));
 }
 
 void ServiceActivity::receiveActivity(const Text& cinemaId, std::int64_t activityId,
@@ -57,7 +55,7 @@ void ServiceActivity::receiveActivity(const Text& cinemaId, std::int64_t activit
                                       Failure failure)
 {
     Json body = { { "cinemaId", Tool::urlIsNull(cinemaId) }, { "activityId", activityId } };
-    ZQClient::list<activityGrantListModel>(url("/activity/receiveActivity"), logged(body), std::move(success),
+    ZQClient::list<activityGrantListModel>(ZQServer::ticketUrl("/activity/receiveActivity"), logged(body), std::move(success),
                                            std::move(failure), { .member = "activityGrantList" });
 }
 
@@ -65,6 +63,6 @@ void ServiceActivity::getAwardList(const std::string& orderId,
                                    std::function<void(std::shared_ptr<ActivityAwardModel>)> success, Failure failure)
 {
     Json body = { { "orderId", orderId } };
-    ZQClient::record<ActivityAwardModel>(url("/order/getOrderActivityGoods"), logged(body), std::move(success),
+    ZQClient::record<ActivityAwardModel>(ZQServer::ticketUrl("/order/getOrderActivityGoods"), logged(body), std::move(success),
                                          std::move(failure), { .objectTest = false });
 }

@@ -3,15 +3,11 @@
 #include "net/ZQClient.h"
 #include "core/Tool.h"
 
-namespace {
-std::string url(const char* path) { return ZQServer::ticketUrl(path); }
-} // namespace
-
 void ServicesGrowth::getUserGrowthValue(const Text& cinemaId,
                                         std::function<void(std::shared_ptr<GrowthValueModel>)> success,
                                         Failure failure)
 {
-    ZQClient::record<GrowthValueModel>(url("/growingUp/getNextGrowingUpGiftByCinemaId"),
+    ZQClient::record<GrowthValueModel>(ZQServer::ticketUrl("/growingUp/getNextGrowingUpGiftByCinemaId"),
                                        { { "cinemaId", Tool::urlIsNull(cinemaId) } }, std::move(success),
                                        std::move(failure), { .member = "nextGift" });
 }
@@ -21,7 +17,7 @@ void ServicesGrowth::getAllOrUnuseCardList(const Text& cinemaId, const std::stri
                                            Failure failure)
 {
     Json body = { { "cinemaId", Tool::urlIsNull(cinemaId) }, { "nextSeq", nextSeq } };
-    ZQClient::record<GrowthCardListModel>(url("/growingUp/getValidGrowingUpGiftByCinemaId"), body, std::move(success),
+    ZQClient::record<GrowthCardListModel>(ZQServer::ticketUrl("/growingUp/getValidGrowingUpGiftByCinemaId"), body, std::move(success),
                                           std::move(failure));
 }
 
@@ -29,7 +25,7 @@ void ServicesGrowth::getCinemaCardList(const Text& cinemaId,
                                        std::function<void(std::shared_ptr<NewsOrderListModel>)> success,
                                        Failure failure)
 {
-    ZQClient::record<NewsOrderListModel>(url("/growingUp/getAllCouponByCinemaId"),
+    ZQClient::record<NewsOrderListModel>(ZQServer::ticketUrl("/growingUp/getAllCouponByCinemaId"),
                                          { { "cinemaId", Tool::urlIsNull(cinemaId) } }, std::move(success),
                                          std::move(failure));
 }

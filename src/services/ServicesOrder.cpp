@@ -5,8 +5,6 @@
 #include "platform/foundation/Device.h"
 
 namespace {
-std::string url(const char* path) { return ZQServer::ticketUrl(path); }
-
 std::string orEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
 } // namespace
 
@@ -45,7 +43,7 @@ void ServicesOrder::createOrder(std::int64_t showtimeId, const std::vector<std::
                                 Success<CreateOrderModel> success, Failure failure)
 {
     ZQClient::recordReported<CreateOrderModel>(
-        url("/order/CreateOrder"),
+        ZQServer::ticketUrl("/order/CreateOrder"),
         createOrderBody(showtimeId, seatIds, cinemaCardId, cinemaCardItemId, goodsArr, redPacketArr, taopiaoItemId,
                         useTaopiaoTicketCount, cikaOrCardItemId, clientCalculationTotalPrice),
         std::move(success), std::move(failure));
@@ -55,27 +53,27 @@ void ServicesOrder::getOrderDetial(const std::string& orderId, Success<OrderInfo
 {
     // "deviceWith" (sic) is the width in points, unlike "deviceWidth" elsewhere.
     Json body = { { "orderId", orderId }, { "deviceWith", static_cast<long>(Device::current().screenWidth()) } };
-    ZQClient::recordReported<OrderInfoModel>(url("/order/GetOrderInfo"), body, std::move(success), std::move(failure));
+    ZQClient::recordReported<OrderInfoModel>(ZQServer::ticketUrl("/order/GetOrderInfo"), body, std::move(success), std::move(failure));
 }
 
 void ServicesOrder::getValidOrderList(const std::string& nextSeq, Success<OrderValidListModel> success,
                                       Failure failure)
 {
-    ZQClient::recordReported<OrderValidListModel>(url("/order/OnlineTicketList"),
+    ZQClient::recordReported<OrderValidListModel>(ZQServer::ticketUrl("/order/OnlineTicketList"),
                                                   { { "nextSeq", nextSeq }, { "orderType", "1" } },
                                                   std::move(success), std::move(failure));
 }
 
 void ServicesOrder::getPastOrderList(const std::string& nextSeq, Success<OrderPastListModel> success, Failure failure)
 {
-    ZQClient::recordReported<OrderPastListModel>(url("/order/OnlineTicketList"),
+    ZQClient::recordReported<OrderPastListModel>(ZQServer::ticketUrl("/order/OnlineTicketList"),
                                                  { { "nextSeq", nextSeq }, { "orderType", "2" } }, std::move(success),
                                                  std::move(failure));
 }
 
 void ServicesOrder::orderCancel(const std::string& orderId, Success<CancelOrderModel> success, Failure failure)
 {
-    ZQClient::recordReported<CancelOrderModel>(url("/order/CancelOrder"), { { "orderId", orderId } },
+    ZQClient::recordReported<CancelOrderModel>(ZQServer::ticketUrl("/order/CancelOrder"), { { "orderId", orderId } },
                                                std::move(success), std::move(failure));
 }
 
@@ -86,7 +84,7 @@ void ServicesOrder::orderDelete(const std::string& subOrderId, int type, Success
     auto s = zqclient::successBlock<std::shared_ptr<DeleteSubOrderModel>>(std::move(success));
     auto f = zqclient::taskFailure(std::move(failure));
     zqclient::post(
-        url("/order/DeleteSubOrderById"), body,
+        ZQServer::ticketUrl("/order/DeleteSubOrderById"), body,
         [s, f](const std::shared_ptr<HttpTask>& task, const Json& reply) {
             // This call's success status is 0, so a reply without a status must not pass for one.
             const Json* status = json::find(reply, "respStatus");
@@ -105,13 +103,13 @@ void ServicesOrder::couponDelete(std::int64_t couponId, long long type, Success<
                                  Failure failure)
 {
     Json body = { { "couponId", couponId }, { "couponType", type } };
-    ZQClient::recordReported<DeleteSubOrderModel>(url("/cardPack/deleteCoupon"), body, std::move(success),
+    ZQClient::recordReported<DeleteSubOrderModel>(ZQServer::ticketUrl("/cardPack/deleteCoupon"), body, std::move(success),
                                                   std::move(failure), { .log = false });
 }
 
 void ServicesOrder::getCouponInfo(std::int64_t couponId, Success<NewsCouponInfoModel> success, Failure failure)
 {
-    ZQClient::recordReported<NewsCouponInfoModel>(url("/cardPack/getOfflineCouponInfo"), { { "couponId", couponId } },
+    ZQClient::recordReported<NewsCouponInfoModel>(ZQServer::ticketUrl("/cardPack/getOfflineCouponInfo"), { { "couponId", couponId } },
                                                   std::move(success), std::move(failure), { .member = "couponInfo" });
 }
 
@@ -119,7 +117,7 @@ void ServicesOrder::getCouponInfoNew(std::int64_t couponId, long long couponType
                                      Failure failure)
 {
     Json body = { { "couponId", couponId }, { "couponType", couponType } };
-    ZQClient::recordReported<NewsCouponInfoModel>(url("/cardPack/getCouponInfo"), body, std::move(success),
+    ZQClient::recordReported<NewsCouponInfoModel>(ZQServer::ticketUrl("/cardPack/getCouponInfo"), body, std::move(success),
                                                   std::move(failure), { .member = "couponInfo" });
 }
 
@@ -130,21 +128,21 @@ void ServicesOrder::getOrderList_News(long long orderType, const Text& nextPage,
                   { "nextSeq", orEmpty(nextPage) },
                   { "includeGift", includeGift },
                   { "includeGoods", includeGift } };
-    ZQClient::recordReported<NewsOrderListModel>(url("/cardPack/getCardPackList"), body, std::move(success),
+    ZQClient::recordReported<NewsOrderListModel>(ZQServer::ticketUrl("/cardPack/getCardPackList"), body, std::move(success),
                                                  std::move(failure), { .objectTest = false });
 }
 
 void ServicesOrder::userCoupon(std::int64_t couponId, long long couponType, StatusSuccess success, Failure failure)
 {
     Json body = { { "couponId", couponId }, { "couponType", couponType } };
-    ZQClient::status(url("/cardPack/useCoupon"), body, std::move(success), std::move(failure));
+    ZQClient::status(ZQServer::ticketUrl("/cardPack/useCoupon"), body, std::move(success), std::move(failure));
 }
 
 void ServicesOrder::userCouponNew(std::int64_t couponId, long long couponType, const Text& userCode,
                                   StatusSuccess success, Failure failure)
 {
     Json body = { { "couponId", couponId }, { "couponType", couponType }, { "userCode", orEmpty(userCode) } };
-    ZQClient::status(url("/cardPack/useCoupon"), body, std::move(success), std::move(failure));
+    ZQClient::status(ZQServer::ticketUrl("/cardPack/useCoupon"), body, std::move(success), std::move(failure));
 }
 
 void ServicesOrder::getGoodsList(const Text& cinemaId, std::int64_t cardId, std::int64_t showTimeId,
@@ -152,14 +150,14 @@ void ServicesOrder::getGoodsList(const Text& cinemaId, std::int64_t cardId, std:
                                  Failure failure)
 {
     Json body = { { "cinemaId", Tool::urlIsNull(cinemaId) }, { "cinemaCardId", cardId }, { "showtimeId", showTimeId } };
-    ZQClient::list<GoodsListModel>(url("/goods/getValidGoodsListByCinemaId"), body, std::move(success),
+    ZQClient::list<GoodsListModel>(ZQServer::ticketUrl("/goods/getValidGoodsListByCinemaId"), body, std::move(success),
                                    std::move(failure), { .member = "goodsList" });
 }
 
 void ServicesOrder::getGoodsDetial(const std::string& subGoodsOrderId, Success<GoodsListDetialModel> success,
                                    Failure failure)
 {
-    ZQClient::recordReported<GoodsListDetialModel>(url("/cardPack/getGoodsOrderInfo"),
+    ZQClient::recordReported<GoodsListDetialModel>(ZQServer::ticketUrl("/cardPack/getGoodsOrderInfo"),
                                                    { { "subGoodsOrderId", subGoodsOrderId } }, std::move(success),
                                                    std::move(failure), { .member = "goodsOrder", .objectTest = false });
 }
@@ -168,5 +166,5 @@ void ServicesOrder::exchangeGoods(const Text& subGoodsOrderId, const Text& code,
                                   Failure failure)
 {
     Json body = { { "subGoodsOrderId", orEmpty(subGoodsOrderId) }, { "userCode", orEmpty(code) } };
-    ZQClient::status(url("/cardPack/exchangeGoods"), body, std::move(success), std::move(failure));
+    ZQClient::status(ZQServer::ticketUrl("/cardPack/exchangeGoods"), body, std::move(success), std::move(failure));
 }

@@ -4,13 +4,9 @@
 #include "core/Tool.h"
 #include "platform/foundation/Log.h"
 
-namespace {
-std::string url(const char* path) { return ZQServer::ticketUrl(path); }
-} // namespace
-
 void ServicesPay::getPayWayList(const Text& orderId, Success<PayModelList> success, Failure failure)
 {
-    ZQClient::recordReported<PayModelList>(url("/pay/OnlineTicketPayTypeList"), { { "orderId", Tool::urlIsNull(orderId) } },
+    ZQClient::recordReported<PayModelList>(ZQServer::ticketUrl("/pay/OnlineTicketPayTypeList"), { { "orderId", Tool::urlIsNull(orderId) } },
                                            std::move(success), std::move(failure));
 }
 
@@ -18,14 +14,14 @@ void ServicesPay::payReturn(const Text& requestTime, const Text& payOrderId, Suc
                             Failure failure)
 {
     Json body = { { "requestTime", Tool::urlIsNull(requestTime) }, { "payOrderId", Tool::urlIsNull(payOrderId) } };
-    ZQClient::recordReported<PayReturnModel>(url("/pay/PayReturnNotification"), body, std::move(success),
+    ZQClient::recordReported<PayReturnModel>(ZQServer::ticketUrl("/pay/PayReturnNotification"), body, std::move(success),
                                              std::move(failure),
                                              { .successStatuses = { 1, kPayReturnAlsoSuccess }, .log = false });
 }
 
 void ServicesPay::orderCycle(const std::string& orderId, Success<OrderWhileModel> success, Failure failure)
 {
-    ZQClient::recordReported<OrderWhileModel>(url("/order/GetOrderStatus"), { { "orderId", orderId } },
+    ZQClient::recordReported<OrderWhileModel>(ZQServer::ticketUrl("/order/GetOrderStatus"), { { "orderId", orderId } },
                                               std::move(success), std::move(failure));
 }
 
@@ -36,7 +32,7 @@ void ServicesPay::getPayDetial(const std::string& orderId, long payType, Success
     auto s = zqclient::successBlock<std::shared_ptr<ThirdPayModel>>(std::move(success));
     auto f = zqclient::taskFailure(std::move(failure));
     zqclient::post(
-        url("/pay/GetThirdPartyPayData"), body,
+        ZQServer::ticketUrl("/pay/GetThirdPartyPayData"), body,
         [s, f](const std::shared_ptr<HttpTask>& task, const Json& reply) {
             ZQClient::handleRecord<ThirdPayModel>(task, reply, {}, s, f, true);
             auto head = zqclient::ticketHead(reply);
@@ -57,6 +53,6 @@ void ServicesPay::buyMemberCard(std::int64_t cinemaId, std::int64_t cinemaCardIt
             ids.push_back(id);
         body["redPacketIds"] = std::move(ids);
     }
-    ZQClient::recordReported<MemberCardModel>(url("/order/createCinemaCardOrder"), body, std::move(success),
+    ZQClient::recordReported<MemberCardModel>(ZQServer::ticketUrl("/order/createCinemaCardOrder"), body, std::move(success),
                                               std::move(failure));
 }

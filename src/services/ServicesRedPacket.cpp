@@ -3,10 +3,6 @@
 #include "net/ZQClient.h"
 #include "core/Tool.h"
 
-namespace {
-std::string url(const char* path) { return ZQServer::ticketUrl(path); }
-} // namespace
-
 void ServicesRedPacket::getRedPacketDetail(const std::optional<Number>& redPacketId,
                                            std::function<void(std::shared_ptr<RedPacketModel>)> success,
                                            Failure failure)
@@ -14,7 +10,7 @@ void ServicesRedPacket::getRedPacketDetail(const std::optional<Number>& redPacke
     std::optional<std::string> id;
     if (redPacketId)
         id = redPacketId->stringValue();
-    ZQClient::record<RedPacketModel>(url("/cardPack/getRedPacketInfo"), { { "redPacketId", Tool::urlIsNull(id) } },
+    ZQClient::record<RedPacketModel>(ZQServer::ticketUrl("/cardPack/getRedPacketInfo"), { { "redPacketId", Tool::urlIsNull(id) } },
                                      std::move(success), std::move(failure),
                                      { .member = "redPacket", .objectTest = false });
 }
@@ -30,7 +26,7 @@ void ServicesRedPacket::getRedPacketList(std::int64_t showtimeId, std::int64_t c
                   { "ticketCount", ticketCount } };
     if (!goodsIdAndCountList.empty())
         body["goodsIdAndCountList"] = goodsIdAndCountList;
-    ZQClient::list<RedPacketListModel>(url("/activity/getValidCombineRedPacket"), body, std::move(success),
+    ZQClient::list<RedPacketListModel>(ZQServer::ticketUrl("/activity/getValidCombineRedPacket"), body, std::move(success),
                                        std::move(failure), { .member = "redPacketList" });
 }
 
@@ -39,6 +35,6 @@ void ServicesRedPacket::getOrderCanUseCinemaCardList(
     std::function<void(std::vector<std::shared_ptr<cinemaCardItemListModel>>)> success, Failure failure)
 {
     Json body = { { "showtimeId", showtimeId }, { "ticketCount", ticketCount } };
-    ZQClient::list<cinemaCardItemListModel>(url("/cinemaCard/getOrderCanUseCinemaCardList"), body, std::move(success),
+    ZQClient::list<cinemaCardItemListModel>(ZQServer::ticketUrl("/cinemaCard/getOrderCanUseCinemaCardList"), body, std::move(success),
                                             std::move(failure), { .member = "cinemaCardItemList" });
 }

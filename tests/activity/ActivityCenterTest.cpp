@@ -14,19 +14,19 @@ using activitytest::ActivityTest;
 
 namespace {
 
-constexpr std::int64_t kNow = 1770000000000;
-constexpr std::int64_t kDay = 86400000;
+constexpr std::int64_t kCenterNow = 1770000000000;
+constexpr std::int64_t kCenterDay = 86400000;
 
 Json activityJson(int id, int joinType, int category = 1, const std::string& buttonLink = "", const std::string& detail = "")
 {
     return { { "activityId", id },         { "activityTitle", "活动" + std::to_string(id) },
              { "activityDescription", "说明" }, { "activityCategory", category },
              { "joinType", joinType },     { "receiveCount", 10 },
-             { "joinCount", 20 },          { "endValidTime", kNow + 3 * kDay + 1000 },
+             { "joinCount", 20 },          { "endValidTime", kCenterNow + 3 * kCenterDay + 1000 },
              { "buttonLink", buttonLink }, { "detailUrl", detail } };
 }
 
-Json listReply(const Json& activities) { return { { "respStatus", 1 }, { "currSysTime", kNow }, { "activityList", activities } }; }
+Json listReply(const Json& activities) { return { { "respStatus", 1 }, { "currSysTime", kCenterNow }, { "activityList", activities } }; }
 
 Json joinReply(const Json& records) { return { { "respStatus", 1 }, { "activityList", records } }; }
 
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ActivityTest::SetUp();
-        Config::saveServicesTime(Json(kNow));
+        Config::saveServicesTime(Json(kCenterNow));
     }
     std::shared_ptr<ActivityCenterViewController> openList()
     {
@@ -56,8 +56,8 @@ protected:
         notice->notifyType = Number(0);
         notice->jumpType = Number(jumpType);
         notice->jumpUrl = jumpUrl;
-        notice->activityEndTime = Number(static_cast<long long>(kNow + kDay));
-        notice->currSysTime = Number(static_cast<long long>(kNow));
+        notice->activityEndTime = Number(static_cast<long long>(kCenterNow + kCenterDay));
+        notice->currSysTime = Number(static_cast<long long>(kCenterNow));
         notice->frequencyType = Number(2);
         auto overlay = ActivityCenterViewController::open(homeScreen()->view(), nav(), notice, {}, true);
         app.advance(1);
@@ -229,7 +229,7 @@ TEST_F(Centre, MainButtonDecisions)
         else if (auto page = std::dynamic_pointer_cast<ActivityCenterWebViewController>(top())) {
             opened = "page";
             EXPECT_EQ(page->shareUrlStr(), json::string(c.activity, "buttonLink"));
-            EXPECT_EQ(page->url(), Tool::stringH5Url(json::string(c.activity, "buttonLink"), std::to_string(kNow)));
+            EXPECT_EQ(page->url(), Tool::stringH5Url(json::string(c.activity, "buttonLink"), std::to_string(kCenterNow)));
         }
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(overlay->superview(), homeScreen()->view());
@@ -330,7 +330,7 @@ TEST_F(Centre, ANoticeListingTheActivitiesClosesWithTheListOverIt)
 
 TEST(ActivityCard, StatesByJoinStatusDaysLeftAndCategory)
 {
-    Config::saveServicesTime(Json(kNow));
+    Config::saveServicesTime(Json(kCenterNow));
     struct Case {
         const char* what;
         int category, joinType, joinStatus, validUse;
@@ -342,23 +342,23 @@ TEST(ActivityCard, StatesByJoinStatusDaysLeftAndCategory)
     };
     const std::int64_t hour = 3600000;
     const std::vector<Case> cases = {
-        { "no record", 4, 0, 0, 0, 3 * kDay, true, "", true, "3天后结束", "10人已领取" },
-        { "may act", 4, 0, 1, 0, 3 * kDay, false, "立即领取", true, "3天后结束", "10人已领取" },
-        { "done", 1, 2, 2, 0, 3 * kDay, false, "已参加", false, "3天后结束", "20人已参加" },
-        { "all taken", 1, 3, 3, 0, 3 * kDay, false, "已抢光", true, "3天后结束", "20人已参加" },
-        { "may act while uses are left", 2, 0, 4, 1, 3 * kDay, false, "立即领取", true, "3天后结束", "10人已领取" },
-        { "no uses left", 2, 0, 4, 0, 3 * kDay, false, "已抢光", true, "3天后结束", "10人已领取" },
+        { "no record", 4, 0, 0, 0, 3 * kCenterDay, true, "", true, "3天后结束", "10人已领取" },
+        { "may act", 4, 0, 1, 0, 3 * kCenterDay, false, "立即领取", true, "3天后结束", "10人已领取" },
+        { "done", 1, 2, 2, 0, 3 * kCenterDay, false, "已参加", false, "3天后结束", "20人已参加" },
+        { "all taken", 1, 3, 3, 0, 3 * kCenterDay, false, "已抢光", true, "3天后结束", "20人已参加" },
+        { "may act while uses are left", 2, 0, 4, 1, 3 * kCenterDay, false, "立即领取", true, "3天后结束", "10人已领取" },
+        { "no uses left", 2, 0, 4, 0, 3 * kCenterDay, false, "已抢光", true, "3天后结束", "10人已领取" },
         { "over on its last day", 2, 0, 5, 0, 5 * hour, false, "已结束", false, "今日结束", "10人已领取" },
-        { "taken while days are left", 2, 0, 5, 0, 2 * kDay, false, "已抢光", true, "2天后结束", "10人已领取" },
-        { "received", 2, 0, 6, 0, 3 * kDay, false, "已领取", false, "3天后结束", "10人已领取" },
+        { "taken while days are left", 2, 0, 5, 0, 2 * kCenterDay, false, "已抢光", true, "2天后结束", "10人已领取" },
+        { "received", 2, 0, 6, 0, 3 * kCenterDay, false, "已领取", false, "3天后结束", "10人已领取" },
         { "a game shows no takers", 5, 0, 1, 0, -5 * hour, false, "立即领取", true, "今日结束", "" },
-        { "join type 1: no takers, no title", 1, 1, 1, 0, -2 * kDay, false, "", true, "活动已结束", "" },
-        { "an unknown join type", 1, 7, 1, 0, 3 * kDay, false, "", true, "3天后结束", "" },
+        { "join type 1: no takers, no title", 1, 1, 1, 0, -2 * kCenterDay, false, "", true, "活动已结束", "" },
+        { "an unknown join type", 1, 7, 1, 0, 3 * kCenterDay, false, "", true, "3天后结束", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Json a = activityJson(1, c.joinType, c.category);
-        a["endValidTime"] = kNow + c.endIn;
+        a["endValidTime"] = kCenterNow + c.endIn;
         auto list = ActivityListModel::map(listReply(Json::array({ a })));
         auto join = UserJoinActivityModel::map(joinRecord(1, c.joinStatus, c.validUse));
         auto card = ActivityCenterView::create(ActivityCenterViewController::slotFrame(0), 0, list, c.joinStatus ? join : nullptr, false);

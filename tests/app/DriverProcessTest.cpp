@@ -50,7 +50,7 @@ TEST_F(DriverProcess, DismissTheOfferedUpdateAndReachTheHome)
     // While the home's film carousel places itself on its first film, a cover takes every
     // touch: let it settle first.
     settle();
-    a = ask({{"tap", "暂不更新"}});
+    a = must({{"tap", "暂不更新"}});
     ASSERT_EQ(a["ok"], true) << a;
     EXPECT_EQ(a["reached"], true) << a;
     EXPECT_EQ(a["view"]["text"], "暂不更新") << a;

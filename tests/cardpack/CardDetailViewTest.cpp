@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using cardpacktest::Posted;
+using cardpacktest::CardPackPosted;
 using cardpacktest::goodsJson;
 using cardpacktest::order;
 using cardpacktest::orderJson;
@@ -174,7 +174,7 @@ TEST_F(CardDetailPopup, ContinueBuyingReadsTheOrderAgainFirst)
         seatPage->calls.clear();
         app.transport->on(kInfoPath, c.fresh);
         auto p = show(4, order({ { "orderStatus", 10 }, { "payEndTime", c.payEnd } }), c.fromSeat, nav);
-        Posted posted;
+        CardPackPosted posted;
         app.transport->clearRequests();
         ASSERT_TRUE(zqtest::tap(p->buyButton()));
         zqtest::runUntilIdle();
@@ -212,7 +212,7 @@ TEST_F(CardDetailPopup, CancelTellsTheCardPackOrTheSeatPage)
         tips->shown.clear();
         seatPage->calls.clear();
         auto p = show(4, order({ { "orderStatus", 10 } }), fromSeat);
-        Posted posted;
+        CardPackPosted posted;
         ASSERT_TRUE(zqtest::tap(p->cancelButton()));
         if (fromSeat) {
             EXPECT_TRUE(zqtest::findText("加载座位信息"));
@@ -240,7 +240,7 @@ TEST_F(CardDetailPopup, AFailedCancelShowsTheErrorThenClosesAndReloads)
 {
     app.transport->on(kCancelPath, [](const HttpRequest&) { return FakeReply::error(-1004); });
     auto p = show(4, order({ { "orderStatus", 10 } }));
-    Posted posted;
+    CardPackPosted posted;
     ASSERT_TRUE(zqtest::tap(p->cancelButton()));
     zqtest::runUntilIdle();
     EXPECT_EQ(tips->shown, std::vector<std::string>{ "世界上最遥远的距离就是没网" });
@@ -269,7 +269,7 @@ TEST_F(CardDetailPopup, ThePaymentPagesNotificationsCloseIt)
         seatPage->calls.clear();
         auto p = show(4, order({ { "orderStatus", 10 } }), c.fromSeat);
         p->setCountDownTime(60);
-        Posted posted;
+        CardPackPosted posted;
         NotificationCenter::defaultCenter().post(c.name, {}, c.userInfo);
         zqtest::runUntilIdle();
         EXPECT_FALSE(shown(p));
@@ -284,7 +284,7 @@ TEST_F(CardDetailPopup, ThePaymentPagesNotificationsCloseIt)
 TEST_F(CardDetailPopup, TheCloseButtonClosesQuietly)
 {
     auto p = show(3, order(), true);
-    Posted posted;
+    CardPackPosted posted;
     ASSERT_TRUE(zqtest::tap(p->btnClose()));
     zqtest::advance(0.4);
     EXPECT_FALSE(shown(p));
@@ -308,7 +308,7 @@ TEST_F(CardDetailPopup, CountDownShowsTheStartTwiceAndClosesAtZero)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         auto p = show(4, order({ { "orderStatus", 10 } }));
-        Posted posted;
+        CardPackPosted posted;
         p->setCountDownTime(c.start);
         std::vector<std::string> seen;
         for (size_t i = 0; i < c.labels.size(); ++i) {

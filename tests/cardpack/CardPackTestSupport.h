@@ -3,6 +3,7 @@
 // a recorder of the notifications the card pack posts, a recorder of timed tips, and order
 // records as the server sends them.
 #include "../support/app/AppHarness.h"
+#include "../support/app/PostedNotifications.h"
 #include "core/TipPresenter.h"
 #include "fake/FakeServer.h"
 #include "models/OrderModels.h"
@@ -31,27 +32,13 @@ inline void patchReplies(zqtest::AppHarness& app, const std::string& path,
 }
 
 // The notifications of the card pack, in the order they were posted.
-class Posted {
-public:
-    Posted()
+struct CardPackPosted : zqtest::PostedNotifications {
+    CardPackPosted()
+        : PostedNotifications({ "notifition_refreshCancelOrder", "notifition_getAwardData",
+                                "notifition_webViewActivityCenterVCPopToMain", "notifition_closeUserCenter",
+                                "notifition_openUserCenter" })
     {
-        for (const char* name : { "notifition_refreshCancelOrder", "notifition_getAwardData",
-                                  "notifition_webViewActivityCenterVCPopToMain", "notifition_closeUserCenter",
-                                  "notifition_openUserCenter" })
-            NotificationCenter::defaultCenter().addObserver(_token, name,
-                                                            [this, name](const Notification&) { names.push_back(name); });
     }
-    size_t count(const std::string& name) const
-    {
-        size_t n = 0;
-        for (const auto& s : names)
-            n += s == name;
-        return n;
-    }
-    std::vector<std::string> names;
-
-private:
-    std::shared_ptr<int> _token = std::make_shared<int>(0);
 };
 
 // Records the timed tips instead of drawing them.

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using cardpacktest::Posted;
+using cardpacktest::CardPackPosted;
 
 namespace {
 
@@ -308,7 +308,7 @@ TEST_F(ReceivePopup, AWrongCodeShowsTheServersTextForASecondAndTheRightOneTakesT
     auto goods = goodsNamed("双人套餐");
     ASSERT_TRUE(goods);
     ASSERT_EQ(goods->exchangeType, "1");
-    Posted posted;
+    CardPackPosted posted;
     auto p = goodsPopup(goods);
 
     focusCode(p);
@@ -431,7 +431,7 @@ TEST_F(ReceivePopup, GoodsHandedOverByButtonAreTakenWithoutACode)
     auto water = goodsNamed("矿泉水");
     ASSERT_TRUE(water);
     EXPECT_EQ(water->exchangeType, "0");
-    Posted posted;
+    CardPackPosted posted;
     auto p = goodsPopup(water);
     ASSERT_TRUE(p->receiveButton());
     p->buttonClick();

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-using cardpacktest::Posted;
+using cardpacktest::CardPackPosted;
 using cardpacktest::patchReplies;
 
 namespace {
 
-const std::string kListPath = "/api/cardPack/getCardPackList";
+const std::string kCardListPath = "/api/cardPack/getCardPackList";
 
 class CardPackScreen : public testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
     // Every valid-list answer announces an unpaid order ending `seconds` after it was asked for.
     void unpaidEndingIn(long seconds, const std::string& orderId)
     {
-        patchReplies(app, kListPath, [seconds, orderId](const HttpRequest& request, Json& reply) {
+        patchReplies(app, kCardListPath, [seconds, orderId](const HttpRequest& request, Json& reply) {
             if (request.json["b"].value("orderType", 0) == 1)
                 reply["notPayOrder"] = { { "orderId", orderId },
                                          { "payEndTime", RunLoop::main().wallClockMillis() + seconds * 1000 } };
@@ -90,7 +90,7 @@ TEST_F(CardPackScreen, BothPagesWithTheUnpaidAndRefundBars)
     EXPECT_EQ(Analytics::names(AnalyticsRecord::Kind::PageBegin), std::vector<std::string>{ "进入个人中心_卡包页" });
 
     // Both first pages, asked for at once with the gifts and goods.
-    auto lists = app.transport->requestsTo(kListPath);
+    auto lists = app.transport->requestsTo(kCardListPath);
     ASSERT_EQ(lists.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const Json& b = lists[i].json["b"];
@@ -123,7 +123,7 @@ TEST_F(CardPackScreen, BothPagesWithTheUnpaidAndRefundBars)
 
 TEST_F(CardPackScreen, WithoutUnpaidOrderOrRefundsBothListsStartAtTheTop)
 {
-    patchReplies(app, kListPath, [](const HttpRequest&, Json& reply) { reply["refundOrders"] = Json::array(); });
+    patchReplies(app, kCardListPath, [](const HttpRequest&, Json& reply) { reply["refundOrders"] = Json::array(); });
     auto screen = open();
     EXPECT_EQ(screen->dataTableView()->frame().y(), 0);
     EXPECT_EQ(screen->dataTableView1()->frame().y(), 0);
@@ -195,7 +195,7 @@ TEST_F(CardPackScreen, UnpaidCountDownShowsTheStartTwiceThenReloadsBothLists)
         SCOPED_TRACE(c.start);
         unpaidEndingIn(c.start, "ZQTKT-UNPAID");
         auto screen = open();
-        const size_t loadsBefore = app.countRequests(kListPath);
+        const size_t loadsBefore = app.countRequests(kCardListPath);
         std::vector<std::string> seen;
         for (size_t i = 0; i < c.labels.size(); ++i) {
             if (i > 0)
@@ -205,7 +205,7 @@ TEST_F(CardPackScreen, UnpaidCountDownShowsTheStartTwiceThenReloadsBothLists)
         EXPECT_EQ(seen, c.labels);
         zqtest::runUntilIdle();
         EXPECT_EQ(screen->unpaidTipBar()->superview() == nullptr, c.barRemoved);
-        EXPECT_EQ(app.countRequests(kListPath) - loadsBefore, c.barRemoved ? 2u : 0u);
+        EXPECT_EQ(app.countRequests(kCardListPath) - loadsBefore, c.barRemoved ? 2u : 0u);
         EXPECT_FALSE(screen->isCountingDown());
         if (c.barRemoved) {
             EXPECT_EQ(screen->dataTableView()->frame(), (Rect{ 0, 0, W, H - 105 }));
@@ -222,9 +222,9 @@ TEST_F(CardPackScreen, BackStopsTheCountDown)
     ASSERT_TRUE(screen->isCountingDown());
     ASSERT_TRUE(zqtest::tap(screen->backButton()));
     EXPECT_FALSE(screen->isCountingDown());
-    const size_t loads = app.countRequests(kListPath);
+    const size_t loads = app.countRequests(kCardListPath);
     zqtest::advance(700);
-    EXPECT_EQ(app.countRequests(kListPath), loads);
+    EXPECT_EQ(app.countRequests(kCardListPath), loads);
 }
 
 TEST_F(CardPackScreen, UnpaidBarOpensTheOrderCountingDownAndIgnoresTapsWhileBusy)
@@ -260,7 +260,7 @@ TEST_F(CardPackScreen, RefundBarOpensTheOneOrderOrTogglesTheRefundList)
     const std::vector<Case> cases = { { 1, 0 }, { 2, 160 }, { 3, 240 }, { 4, 240 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refunds);
-        patchReplies(app, kListPath, [n = c.refunds](const HttpRequest& request, Json& reply) {
+        patchReplies(app, kCardListPath, [n = c.refunds](const HttpRequest& request, Json& reply) {
             if (request.json["b"].value("orderType", 0) != 2)
                 return;
             Json refunds = reply["refundOrders"];
@@ -304,7 +304,7 @@ TEST_F(CardPackScreen, RefundBarOpensTheOneOrderOrTogglesTheRefundList)
 
 TEST_F(CardPackScreen, BothFirstLoadsFailingShowOneWarningAndBackStillWorks)
 {
-    app.transport->on(kListPath, [](const HttpRequest&) { return FakeReply::error(-1004); });
+    app.transport->on(kCardListPath, [](const HttpRequest&) { return FakeReply::error(-1004); });
     auto screen = open();
     EXPECT_FALSE(screen->dataTableView());
     EXPECT_FALSE(screen->dataTableView1());
@@ -320,7 +320,7 @@ TEST_F(CardPackScreen, BothFirstLoadsFailingShowOneWarningAndBackStillWorks)
     zqtest::advance(3);
     EXPECT_FALSE(zqtest::findText("获取订单失败"));
 
-    Posted posted;
+    CardPackPosted posted;
     Analytics::resetForTesting();
     ASSERT_TRUE(zqtest::tap(screen->backButton()));
     zqtest::advance(1);
@@ -371,7 +371,7 @@ TEST_F(CardPackScreen, BackPostsByOriginTagThenGoesHome)
         // Two screens down, as from the personal centre.
         nav->pushViewController(ViewController::create(), false);
         auto screen = open(c.tag);
-        Posted posted;
+        CardPackPosted posted;
         ASSERT_TRUE(zqtest::tap(screen->backButton()));
         zqtest::advance(1);
         EXPECT_EQ(posted.names, c.posted);
@@ -391,7 +391,7 @@ TEST_F(CardPackScreen, ModalFormClosesWithItsCloseButtonAndPostsNothing)
     // Its lists can push: they were given the modal navigation controller.
     EXPECT_EQ(screen->dataTableView()->navigation(), screen->navigationController());
 
-    Posted posted;
+    CardPackPosted posted;
     ASSERT_TRUE(zqtest::tap(screen->backButton()));
     zqtest::advance(1);
     EXPECT_FALSE(nav->presentedViewController());
@@ -402,10 +402,10 @@ TEST_F(CardPackScreen, ModalFormClosesWithItsCloseButtonAndPostsNothing)
 TEST_F(CardPackScreen, ACancelledOrderReloadsBothLists)
 {
     auto screen = open();
-    const size_t loads = app.countRequests(kListPath);
+    const size_t loads = app.countRequests(kCardListPath);
     NotificationCenter::defaultCenter().post("notifition_refreshCancelOrder");
     zqtest::runUntilIdle();
-    EXPECT_EQ(app.countRequests(kListPath), loads + 2);
+    EXPECT_EQ(app.countRequests(kCardListPath), loads + 2);
     // A refresh shows no loading box.
     EXPECT_FALSE(screen->view()->viewWithTag(HudOverlayView::kOverlayTag));
 }

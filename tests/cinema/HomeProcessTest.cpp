@@ -34,7 +34,7 @@ TEST_F(HomeProcess, SignedInIntroHomeCarouselAndWantToSee)
     EXPECT_FALSE(contains(seen, "周围已有 2316 会员加入")) << seen;
 
     // Back past the first film: the last one, not on sale, counted 99 (no count shown).
-    ask({{"drag", {80, 300, 330, 300, 0.2}}});
+    must({{"drag", {80, 300, 330, 300, 0.2}}});
     a = waitFor("小城之春");
     ASSERT_EQ(a["ok"], true) << a;
     a = waitFor("想看");
@@ -44,7 +44,7 @@ TEST_F(HomeProcess, SignedInIntroHomeCarouselAndWantToSee)
     EXPECT_FALSE(contains(seen, "99人")) << seen;
 
     // One more: a film counted 9120, marked by a tap and counted by the server.
-    ask({{"drag", {80, 300, 330, 300, 0.2}}});
+    must({{"drag", {80, 300, 330, 300, 0.2}}});
     a = waitFor("满江红");
     ASSERT_EQ(a["ok"], true) << a;
     settle();

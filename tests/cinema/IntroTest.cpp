@@ -11,7 +11,7 @@ const std::vector<std::string> kPosts = {"notifition_hideRightbutton", "notifiti
                                          "notifition_closecountdownview", "notifition_showRightbutton",
                                          "notifition_showMainViewMessage"};
 
-std::shared_ptr<CinemaModel> cinema(Json extra = Json::object())
+std::shared_ptr<CinemaModel> introCinema(Json extra = Json::object())
 {
     Json j = {{"cinemaId", 101}, {"cinemaName", "星光影城（东直门店）"}, {"businessStartTime", "09:00"},
               {"businessEndTime", "24:00"}, {"hallCount", 8}, {"seatCount", 1200},
@@ -21,7 +21,7 @@ std::shared_ptr<CinemaModel> cinema(Json extra = Json::object())
 }
 
 struct Intro {
-    explicit Intro(std::shared_ptr<CinemaModel> model = cinema())
+    explicit Intro(std::shared_ptr<CinemaModel> model = introCinema())
     {
         HomeLinks::clearCalls();
         window = zqtest::showWindow();
@@ -129,7 +129,7 @@ TEST(HomeIntro, ShowsTheCinemasFacts)
 
 TEST(HomeIntro, MissingFactsLeaveTheirLinesOut)
 {
-    Intro intro(cinema({{"joinCount", 0}, {"address", nullptr}, {"max", 0}, {"defaultBackgroundImgUrl", "http://127.0.0.1:10080/pictures/cinema-bg/101.png!750"}}));
+    Intro intro(introCinema({{"joinCount", 0}, {"address", nullptr}, {"max", 0}, {"defaultBackgroundImgUrl", "http://127.0.0.1:10080/pictures/cinema-bg/101.png!750"}}));
     EXPECT_TRUE(intro.view->labelPeople()->isHidden());
     EXPECT_EQ(intro.view->labelSurplusSeat()->top(), intro.view->labelPeople()->bottom() + 85);
     EXPECT_FALSE(intro.view->locationLabel());

@@ -14,7 +14,7 @@ namespace {
 const char* kGrowthPath = "/api/growingUp/getNextGrowingUpGiftByCinemaId";
 const char* kCardsPath = "/api/cinemaCard/getCinemaCardCollectionByCinemaId";
 
-std::shared_ptr<NotifyListModel> row(long long id, long long lastUpdate)
+std::shared_ptr<NotifyListModel> noticeRow(long long id, long long lastUpdate)
 {
     auto n = std::make_shared<NotifyListModel>();
     n->notifyId = Number(id);
@@ -67,7 +67,7 @@ TEST(NoticeReduction, KeepsTheLatestAndTheFirstOfEqualOnes)
     for (const auto& c : cases) {
         std::vector<std::shared_ptr<NotifyListModel>> rows;
         for (size_t i = 0; i < c.times.size(); ++i)
-            rows.push_back(row(static_cast<long long>(i + 1), c.times[i]));
+            rows.push_back(noticeRow(static_cast<long long>(i + 1), c.times[i]));
         EXPECT_EQ(ids(ZqPullMessage::returnMaxLastUpdateTimeData(rows)), c.kept) << testing::PrintToString(c.times);
     }
 }

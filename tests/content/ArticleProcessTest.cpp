@@ -11,7 +11,7 @@ namespace {
 class ArticleRoad : public apptest::AppProcess {};
 
 const Json kTopicButton = Json::array({ 333, 625 });
-const Json kUserButton = Json::array({ 41.5, 625.5 });
+const Json kArticleUserButton = Json::array({ 41.5, 625.5 });
 const Json kBarBack = Json::array({ 41.5, 633.5 });  // the article bar's back button
 const Json kBack = Json::array({ 36.5, 640.5 });     // the screens' back button, bottom left
 const Json kPanelAvatar = Json::array({ 42.5, 89.5 }); // the personal centre's avatar
@@ -46,7 +46,7 @@ TEST_F(ArticleRoad, ArticleLinkedPageFeedsAndFollowers)
     settle();
 
     // The personal centre's friends feed.
-    must({ { "tap", kUserButton } });
+    must({ { "tap", kArticleUserButton } });
     waitFor("影迷小张");
     must({ { "tap", "好友动态" } });
     waitFor("好友动态");

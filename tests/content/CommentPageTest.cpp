@@ -23,7 +23,7 @@ namespace {
 
 const char* kList = "/content/comment/list";
 const char* kPublish = "/content/comment/publish";
-const char* kLike = "/content/like";
+const char* kCommentLike = "/content/like";
 const char* kReport = "/content/report";
 const char* kRemove = "/content/comment/remove";
 
@@ -446,8 +446,8 @@ TEST_F(CommentPage, LikeOutcomes)
     // One like at a time.
     ASSERT_TRUE(zqtest::tap(c->buttonLike));
     app.runUntilIdle();
-    ASSERT_EQ(app.transport->requestsTo(kLike).size(), 1u);
-    EXPECT_EQ(app.transport->requestsTo(kLike)[0].json["b"], (Json { { "id", 7001 }, { "content_type", "comment" }, { "is_like", 1 } }));
+    ASSERT_EQ(app.transport->requestsTo(kCommentLike).size(), 1u);
+    EXPECT_EQ(app.transport->requestsTo(kCommentLike)[0].json["b"], (Json { { "id", 7001 }, { "content_type", "comment" }, { "is_like", 1 } }));
     EXPECT_TRUE(comment->isLike);
     EXPECT_EQ(comment->likeCount, 13);
 
@@ -461,9 +461,9 @@ TEST_F(CommentPage, LikeOutcomes)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         if (k.status)
-            app.transport->on(kLike, reply(*k.status));
+            app.transport->on(kCommentLike, reply(*k.status));
         else
-            app.transport->on(kLike, [](const HttpRequest&) { return FakeReply::error(-1001); });
+            app.transport->on(kCommentLike, [](const HttpRequest&) { return FakeReply::error(-1001); });
         c = cell(row);
         ASSERT_TRUE(zqtest::tap(c->buttonLike));
         EXPECT_EQ(c->labelLikeCount->text(), "12");
@@ -482,14 +482,14 @@ TEST_F(CommentPage, AGuestsLikeOpensSignInAndTheCredentialIsReadOnReturn)
     ASSERT_TRUE(zqtest::tap(c->buttonLike));
     app.runUntilIdle();
     EXPECT_TRUE(loginOnTop());
-    EXPECT_TRUE(app.transport->requestsTo(kLike).empty());
+    EXPECT_TRUE(app.transport->requestsTo(kCommentLike).empty());
     app.signInDemoUser();
     nav->popViewController(false);
     app.runUntilIdle();
     EXPECT_TRUE(page->isLogin());
     ASSERT_TRUE(zqtest::tap(cell(0)->buttonLike));
     app.runUntilIdle();
-    EXPECT_EQ(app.transport->requestsTo(kLike).size(), 1u);
+    EXPECT_EQ(app.transport->requestsTo(kCommentLike).size(), 1u);
 }
 
 TEST_F(CommentPage, PublishingAReplyPutsItOnTopWithItsChainAndRaisesTheTopicCount)

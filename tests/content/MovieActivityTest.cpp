@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* kArticlesPath = "/content/by_movie";
+const char* kActivityArticlesPath = "/content/by_movie";
 
 Json page(int pageNo, int totalPages, int rows)
 {
@@ -39,7 +39,7 @@ struct FilmArticles : ::testing::Test {
     std::vector<long> pagesAsked() const
     {
         std::vector<long> pages;
-        for (const auto& r : app.transport->requestsTo(kArticlesPath))
+        for (const auto& r : app.transport->requestsTo(kActivityArticlesPath))
             pages.push_back(r.json["b"]["page_no"].get<long>());
         return pages;
     }
@@ -54,7 +54,7 @@ struct FilmArticles : ::testing::Test {
 
 TEST_F(FilmArticles, PagesUntilAllAreLoaded)
 {
-    app.transport->on(kArticlesPath, [](const HttpRequest& r) {
+    app.transport->on(kActivityArticlesPath, [](const HttpRequest& r) {
         int n = r.json["b"]["page_no"].get<int>();
         return FakeReply::json(page(n, 2, n == 1 ? 10 : 3));
     });
@@ -73,7 +73,7 @@ TEST_F(FilmArticles, PagesUntilAllAreLoaded)
 TEST_F(FilmArticles, AFailedPageIsAskedAgainAtTheNextPull)
 {
     int calls = 0;
-    app.transport->on(kArticlesPath, [&calls](const HttpRequest& r) {
+    app.transport->on(kActivityArticlesPath, [&calls](const HttpRequest& r) {
         if (++calls == 1)
             return FakeReply::error(-1001);
         return FakeReply::json(page(r.json["b"]["page_no"].get<int>(), 3, 10));
@@ -90,10 +90,10 @@ TEST_F(FilmArticles, AFailedPageIsAskedAgainAtTheNextPull)
 
 TEST_F(FilmArticles, ReloadingEmptiesTheTableAtOnce)
 {
-    app.transport->on(kArticlesPath, [](const HttpRequest& r) { return FakeReply::json(page(1, 1, 4)); });
+    app.transport->on(kActivityArticlesPath, [](const HttpRequest& r) { return FakeReply::json(page(1, 1, 4)); });
     make();
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 4);
-    app.transport->on(kArticlesPath, [](const HttpRequest&) {
+    app.transport->on(kActivityArticlesPath, [](const HttpRequest&) {
         FakeReply r;
         r.drop = true;
         return r;
@@ -105,7 +105,7 @@ TEST_F(FilmArticles, ReloadingEmptiesTheTableAtOnce)
 
 TEST_F(FilmArticles, PullingPastTheTopHandsBackAtMinus70OncePerDrag)
 {
-    app.transport->on(kArticlesPath, [](const HttpRequest&) { return FakeReply::json(page(1, 1, 30)); });
+    app.transport->on(kActivityArticlesPath, [](const HttpRequest&) { return FakeReply::json(page(1, 1, 30)); });
     make();
     auto table = list->tableView();
     list->setTableViewContentInset(EdgeInsets { 70, 0, 60, 0 });

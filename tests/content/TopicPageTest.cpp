@@ -22,9 +22,9 @@ namespace {
 
 const char* kTopic = "/content/topic";
 const char* kPast = "/content/topic/past/v1.2";
-const char* kLike = "/content/like";
+const char* kTopicLike = "/content/like";
 
-Json ok(const Json& b) { return { { "h", { { "s", 200 }, { "m", "" } } }, { "b", b } }; }
+Json topicOk(const Json& b) { return { { "h", { { "s", 200 }, { "m", "" } } }, { "b", b } }; }
 
 Json article(int id, bool liked = false, int likes = 5)
 {
@@ -39,7 +39,7 @@ Json topicReply(int articles, const char* label = "暮鼓", const char* date = "
     Json list = Json::array();
     for (int i = 1; i <= articles; ++i)
         list.push_back(article(i));
-    return ok({ { "id", 42 }, { "label", label }, { "content", "今晚看什么" }, { "name", "今日暮鼓" }, { "date", date },
+    return topicOk({ { "id", 42 }, { "label", label }, { "content", "今晚看什么" }, { "name", "今日暮鼓" }, { "date", date },
                 { "bandage_desc1", "灯光熄灭之后" }, { "bandage_desc2", "故事才刚刚开始" }, { "like_count", 10 },
                 { "is_like", 0 }, { "content_list", list } });
 }
@@ -137,7 +137,7 @@ TEST_F(TopicPage, ASuccessWithoutATopicIsAFailure)
 {
     int asked = 0;
     app.transport->on(kTopic, [&](const HttpRequest&) {
-        return FakeReply::json(++asked == 1 ? ok(Json::object()) : topicReply(1));
+        return FakeReply::json(++asked == 1 ? topicOk(Json::object()) : topicReply(1));
     });
     make();
     app.advance(1.0);
@@ -212,7 +212,7 @@ TEST_F(TopicPage, ArticleLikeOutcomes)
         bool login;
     };
     const Case cases[] = {
-        { "taken", [](const HttpRequest&) { return FakeReply::json(ok({ { "is_like", true }, { "like_count", 9 } })); }, true, "9", false },
+        { "taken", [](const HttpRequest&) { return FakeReply::json(topicOk({ { "is_like", true }, { "like_count", 9 } })); }, true, "9", false },
         { "refused", [](const HttpRequest&) { return FakeReply::json({ { "h", { { "s", 500 } } } }); }, false, "5", false },
         { "signed out at the server", [](const HttpRequest&) { return FakeReply::json({ { "h", { { "s", 403 } } } }); }, false, "5", true },
         { "no network", [](const HttpRequest&) { return FakeReply::error(-1004); }, false, "5", false },
@@ -221,7 +221,7 @@ TEST_F(TopicPage, ArticleLikeOutcomes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         loaded(2);
-        app.transport->on(kLike, c.reply);
+        app.transport->on(kTopicLike, c.reply);
         auto row = cell(0);
         ASSERT_TRUE(zqtest::tap(row->buttonLike));
         EXPECT_EQ(row->labelLike->text(), "6") << "drawn at the tap";
@@ -233,7 +233,7 @@ TEST_F(TopicPage, ArticleLikeOutcomes)
         EXPECT_EQ(row->buttonLike->currentImage().loadedName(),
                   c.liked ? "button_heart_red.png" : "button_heart_gray.png");
         EXPECT_EQ(loginOnTop(), c.login);
-        const auto body = app.transport->requestsTo(kLike).back().json["b"];
+        const auto body = app.transport->requestsTo(kTopicLike).back().json["b"];
         EXPECT_EQ(body, (Json { { "id", "1" }, { "content_type", "article" }, { "is_like", 1 } }));
     }
 }
@@ -243,34 +243,34 @@ TEST_F(TopicPage, OneArticleLikeAtATimeAcrossRows)
     app.signInDemoUser();
     loaded(2);
     pull();
-    FakeReply slow = FakeReply::json(ok({ { "is_like", true }, { "like_count", 6 } }));
+    FakeReply slow = FakeReply::json(topicOk({ { "is_like", true }, { "like_count", 6 } }));
     slow.delay = 1;
-    app.transport->on(kLike, [slow](const HttpRequest&) { return slow; });
+    app.transport->on(kTopicLike, [slow](const HttpRequest&) { return slow; });
     // The rows' like buttons, as their taps send them.
     page->touchUpLikeArticle(cell(0)->buttonLike);
     page->touchUpLikeArticle(cell(1)->buttonLike);
     EXPECT_EQ(cell(1)->labelLike->text(), "5") << "the second tap is ignored";
     app.advance(1.1);
     page->touchUpLikeArticle(cell(1)->buttonLike);
-    EXPECT_EQ(app.transport->requestsTo(kLike).size(), 2u);
+    EXPECT_EQ(app.transport->requestsTo(kTopicLike).size(), 2u);
 }
 
 TEST_F(TopicPage, TopicLikeFollowsTheServer)
 {
     app.signInDemoUser();
     loaded(1);
-    app.transport->on(kLike, [](const HttpRequest&) { return FakeReply::json({ { "h", { { "s", 403 } } } }); });
+    app.transport->on(kTopicLike, [](const HttpRequest&) { return FakeReply::json({ { "h", { { "s", 403 } } } }); });
     ASSERT_TRUE(zqtest::tap(page->likeButton()));
     EXPECT_EQ(page->likeCountLabel()->text(), "11");
     app.runUntilIdle();
     EXPECT_EQ(page->likeCountLabel()->text(), "10");
     EXPECT_FALSE(loginOnTop()) << "a topic like never opens sign-in";
-    app.transport->on(kLike, [](const HttpRequest&) { return FakeReply::json(ok({ { "is_like", "1" }, { "like_count", 11 } })); });
+    app.transport->on(kTopicLike, [](const HttpRequest&) { return FakeReply::json(topicOk({ { "is_like", "1" }, { "like_count", 11 } })); });
     ASSERT_TRUE(zqtest::tap(page->likeButton()));
     app.runUntilIdle();
     EXPECT_TRUE(page->recommendInfo()->isLike);
     EXPECT_EQ(page->likeButton()->currentImage().loadedName(), "button_heart_red.png");
-    EXPECT_EQ(app.transport->requestsTo(kLike).back().json["b"],
+    EXPECT_EQ(app.transport->requestsTo(kTopicLike).back().json["b"],
               (Json { { "id", 42 }, { "content_type", "topic" }, { "is_like", 1 } }));
 }
 
@@ -304,7 +304,7 @@ TEST_F(TopicPage, GuestsAreSentToSignInAndOpenPagesAreLogged)
         nav->popToRootViewController(false);
         app.runUntilIdle();
     }
-    EXPECT_TRUE(app.transport->requestsTo(kLike).empty());
+    EXPECT_TRUE(app.transport->requestsTo(kTopicLike).empty());
     ASSERT_TRUE(zqtest::tap(cell(0)->imageViewUserLogo));
     app.runUntilIdle();
     auto user = std::dynamic_pointer_cast<UserHomeViewController>(nav->topViewController());
@@ -325,7 +325,7 @@ TEST_F(TopicPage, CalendarChoiceCloseAndARetriedPage)
                         ? Json { { { "id", 41 }, { "label", "晨钟" }, { "date", "2016-03-07" }, { "name", "今日晨钟" }, { "is_view", "0" } },
                                  { { "id", 40 }, { "label", "暮鼓" }, { "date", "2016-03-06" }, { "name", "昨日暮鼓" }, { "is_view", "1" } } }
                         : Json { { { "id", 39 }, { "label", "晨钟" }, { "date", "2016-03-06" }, { "name", "昨日晨钟" }, { "is_view", "1" } } };
-        return FakeReply::json(ok({ { "page_no", pageNo }, { "total_page", 2 }, { "topic_list", list } }));
+        return FakeReply::json(topicOk({ { "page_no", pageNo }, { "total_page", 2 }, { "topic_list", list } }));
     });
     Analytics::resetForTesting();
     ASSERT_TRUE(zqtest::tap(page->calendarButton()));

@@ -10,9 +10,9 @@ using namespace membershiptest;
 
 namespace {
 
-const char* kStatus = "/api/order/GetOrderStatus";
+const char* kCardStatus = "/api/order/GetOrderStatus";
 const char* kInfo = "/api/order/GetOrderInfo";
-const char* kAwards = "/api/order/getOrderActivityGoods";
+const char* kCardAwards = "/api/order/getOrderActivityGoods";
 
 struct PayPage : payMemberDelegate {
     void payLoadMember() override { ++reloads; }
@@ -29,14 +29,14 @@ protected:
                                         { "cardOrder", { { "cinemaCardId", 1011 }, { "cardName", "金卡" }, { "activeTime", 365 },
                                                          { "cardType", 0 }, { "totalPrice", 6900 } } } });
         // A card earns nothing: the award check ends at its first answer.
-        app.transport->on(kAwards, Json { { "respStatus", 1 }, { "grantSuccess", 1 }, { "hasActivityGrant", 0 },
+        app.transport->on(kCardAwards, Json { { "respStatus", 1 }, { "grantSuccess", 1 }, { "hasActivityGrant", 0 },
                                           { "activityGrantList", Json::array() } });
     }
     // Answers the n-th status request (from 1) with `status(n)`, after `delay` seconds.
     void answer(std::function<long(int)> status, double delay = 0)
     {
         auto count = std::make_shared<int>(0);
-        app.transport->on(kStatus, [count, status, delay](const HttpRequest&) {
+        app.transport->on(kCardStatus, [count, status, delay](const HttpRequest&) {
             const long s = status(++*count);
             FakeReply reply = s < 0 ? FakeReply::error(s)
                                     : FakeReply::json(Json { { "respStatus", 1 }, { "orderId", "C900" }, { "orderStatus", s } });
@@ -60,7 +60,7 @@ protected:
         app.runUntilIdle();
     }
     // Each start of the award check asks once: it stops at its first answer.
-    size_t awardStarts() const { return app.transport->requestsTo(kAwards).size(); }
+    size_t awardStarts() const { return app.transport->requestsTo(kCardAwards).size(); }
     size_t tipCount(const std::string& text) const { return size_t(std::count(tips->shown.begin(), tips->shown.end(), text)); }
     bool onOpener() const { return app.navigation()->topViewController() == opener; }
 
@@ -91,9 +91,9 @@ TEST_F(CardResult, IssuedAtTheThirdTickOnceWhateverArrivesLater)
     app.advance(10);
     EXPECT_EQ(tipCount("购买成功"), 1u);
     EXPECT_EQ(awardStarts(), 1u);
-    EXPECT_EQ(app.transport->requestsTo(kAwards).at(0).json["b"], (Json { { "orderId", "C900" } }));
+    EXPECT_EQ(app.transport->requestsTo(kCardAwards).at(0).json["b"], (Json { { "orderId", "C900" } }));
     EXPECT_EQ(pay->reloads, 1);
-    EXPECT_EQ(app.transport->requestsTo(kStatus).size(), 5u);
+    EXPECT_EQ(app.transport->requestsTo(kCardStatus).size(), 5u);
     // Another end of an award check: no second pop.
     auto next = ViewController::create();
     app.navigation()->pushViewController(next, false);
@@ -132,7 +132,7 @@ TEST_F(CardResult, FailuresReturnThreeSecondsLater)
         app.advance(3);
         EXPECT_TRUE(onOpener()) << c.name;
         app.advance(5);
-        EXPECT_EQ(app.transport->requestsTo(kStatus).size(), c.requests) << c.name;
+        EXPECT_EQ(app.transport->requestsTo(kCardStatus).size(), c.requests) << c.name;
         EXPECT_EQ(awardStarts(), 0u) << c.name;
         EXPECT_EQ(pay->reloads, 0) << c.name;
         app.navigation()->popToRootViewController(false);
@@ -160,7 +160,7 @@ TEST_F(CardResult, ALateIssueAfterTheFailurePopsNothingMore)
     NotificationCenter::defaultCenter().post("notifition_getAwardData");
     app.advance(4);
     EXPECT_EQ(app.navigation()->topViewController(), next);
-    EXPECT_EQ(app.transport->requestsTo(kStatus).size(), 60u);
+    EXPECT_EQ(app.transport->requestsTo(kCardStatus).size(), 60u);
 }
 
 TEST_F(CardResult, OkAtOnceLeavesThePollRunningAndNoLaterPop)
@@ -173,7 +173,7 @@ TEST_F(CardResult, OkAtOnceLeavesThePollRunningAndNoLaterPop)
     std::weak_ptr<BuyCardSuccessViewController> left = result;
     result.reset();
     app.advance(6);
-    EXPECT_EQ(app.transport->requestsTo(kStatus).size(), 5u);
+    EXPECT_EQ(app.transport->requestsTo(kCardStatus).size(), 5u);
     EXPECT_EQ(tipCount("购买成功"), 1u);
     EXPECT_EQ(awardStarts(), 1u);
     EXPECT_EQ(pay->reloads, 1);
@@ -192,7 +192,7 @@ TEST_F(CardResult, AnEmptyOrderIdFailsAtOnce)
     EXPECT_FALSE(result->isPolling());
     app.advance(3.1);
     EXPECT_TRUE(onOpener());
-    EXPECT_TRUE(app.transport->requestsTo(kStatus).empty());
+    EXPECT_TRUE(app.transport->requestsTo(kCardStatus).empty());
 }
 
 } // namespace

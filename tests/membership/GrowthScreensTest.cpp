@@ -12,7 +12,7 @@ using namespace membershiptest;
 namespace {
 
 const char* kGrowth = "/api/growingUp/getNextGrowingUpGiftByCinemaId";
-const char* kCards = "/api/cinemaCard/getCinemaCardCollectionByCinemaId";
+const char* kGrowthCards = "/api/cinemaCard/getCinemaCardCollectionByCinemaId";
 const char* kGifts = "/api/growingUp/getValidGrowingUpGiftByCinemaId";
 
 using Screens = MembershipTest;
@@ -29,11 +29,11 @@ TEST_F(Screens, HostLoadsGrowthThenCardsAndOpensOnTheCardPage)
     // One request at a time under the loading box: growth first, then the cards.
     std::vector<std::string> order;
     for (const auto& r : app.transport->requests())
-        if (r.path() == kGrowth || r.path() == kCards)
+        if (r.path() == kGrowth || r.path() == kGrowthCards)
             order.push_back(r.path());
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], kGrowth);
-    EXPECT_EQ(order[1], kCards);
+    EXPECT_EQ(order[1], kGrowthCards);
     settle();
     auto vip = host->vipView();
     ASSERT_TRUE(vip);
@@ -45,7 +45,7 @@ TEST_F(Screens, HostLoadsGrowthThenCardsAndOpensOnTheCardPage)
     EXPECT_EQ(vip->isFromView(), std::optional<std::string>("UserVipViewController"));
 
     // Closing pops the host and asks the showtime list to reload.
-    Posted posted;
+    MembershipPosted posted;
     ASSERT_TRUE(zqtest::tap(vip->_btnClose));
     settle();
     EXPECT_EQ(posted.names, (std::vector<std::string> { "notifition_refreshShowTime" }));
@@ -70,7 +70,7 @@ TEST_F(Screens, HostWithAFailedGrowthLoadShowsTheCardPageAlone)
 
     // Both failing: the header and the close button only.
     app.navigation()->popViewController(false);
-    app.transport->on(kCards, [](const HttpRequest&) { return FakeReply::error(-1001); });
+    app.transport->on(kGrowthCards, [](const HttpRequest&) { return FakeReply::error(-1001); });
     host = UserVipViewController::create();
     app.navigation()->pushViewController(host, false);
     settle();
@@ -161,7 +161,7 @@ TEST_F(GrowthPage, AFailedGrowthLoadAsksNoGiftsAndClosingPostsByTag)
         Analytics::resetForTesting();
         auto p = open(c.tag);
         settle();
-        Posted posted;
+        MembershipPosted posted;
         ASSERT_TRUE(zqtest::tap(p->_btnClose));
         EXPECT_EQ(posted.names, c.posts) << c.tag.value_or("none");
         EXPECT_FALSE(Application::shared().isStatusBarHidden());

@@ -4,6 +4,7 @@
 // the membership view opened over a plain screen as its creators open it, the notifications
 // its screens post, and the timed tips.
 #include "../support/app/AppHarness.h"
+#include "../support/app/PostedNotifications.h"
 #include "cinema/HomeLinks.h"
 #include "core/Config.h"
 #include "core/TipPresenter.h"
@@ -38,19 +39,12 @@ public:
 };
 
 // The notifications the membership screens post, in order.
-class Posted {
-public:
-    Posted()
+struct MembershipPosted : zqtest::PostedNotifications {
+    MembershipPosted()
+        : PostedNotifications({ "notifition_closeUserVIP", "notifition_showRecommendButton", "notifition_refreshShowTime",
+                                "notifition_webViewActivityCenterVCPopToMain", "notifition_getAwardData" })
     {
-        for (const char* name : { "notifition_closeUserVIP", "notifition_showRecommendButton", "notifition_refreshShowTime",
-                                  "notifition_webViewActivityCenterVCPopToMain", "notifition_getAwardData" })
-            NotificationCenter::defaultCenter().addObserver(_token, name,
-                                                            [this, name](const Notification&) { names.push_back(name); });
     }
-    std::vector<std::string> names;
-
-private:
-    std::shared_ptr<int> _token = std::make_shared<int>(0);
 };
 
 // The analytics events recorded since the last reset.

@@ -11,8 +11,8 @@ using namespace membershiptest;
 
 namespace {
 
-const char* kAwards = "/api/growingUp/getAllCouponByCinemaId";
-const char* kCards = "/api/cinemaCard/getCinemaCardCollectionByCinemaId";
+const char* kVipAwards = "/api/growingUp/getAllCouponByCinemaId";
+const char* kVipCards = "/api/cinemaCard/getCinemaCardCollectionByCinemaId";
 
 class VipView : public MembershipTest {
 protected:
@@ -65,8 +65,8 @@ TEST_F(VipView, PagesTabsUnderlineAndTheOpeningPage)
         if (vip->_btnVip)
             EXPECT_EQ(vip->_btnVip->titleColorForState(ControlState::Normal), both && c.page == 2 ? Color::black() : Color::white(0, 0.6)) << name;
         // Only an existing page loads: the awards for the growth page, the cards for the card page.
-        EXPECT_EQ(app.transport->requestsTo(kAwards).size(), c.gifts ? 1u : 0u) << name;
-        EXPECT_EQ(app.transport->requestsTo(kCards).size(), c.cards ? 1u : 0u) << name;
+        EXPECT_EQ(app.transport->requestsTo(kVipAwards).size(), c.gifts ? 1u : 0u) << name;
+        EXPECT_EQ(app.transport->requestsTo(kVipCards).size(), c.cards ? 1u : 0u) << name;
 
         // A lone tab ignores taps; with both, a tap switches.
         if (vip->_btnGrowth && vip->_btnVip) {
@@ -168,7 +168,7 @@ TEST_F(VipView, GrowthRows)
         Json list = Json::array();
         for (int i = 0; i < c.awards; ++i)
             list.push_back(award(i));
-        app.transport->on(kAwards, Json { { "respStatus", 1 }, { "commonList", list }, { "nextSeq", "" } });
+        app.transport->on(kVipAwards, Json { { "respStatus", 1 }, { "commonList", list }, { "nextSeq", "" } });
         auto vip = openOverScreen(nullptr, serverGrowth(), 1);
         settle();
         auto& table = *vip->_tableGrowth;
@@ -223,8 +223,8 @@ TEST_F(VipView, TheCardPageLoadsItsOwnRowsRefreshesAloneAndBuys)
     app.transport->clearRequests();
     vip->refreshMemberCard();
     settle();
-    EXPECT_EQ(app.transport->requestsTo(kCards).size(), 1u);
-    EXPECT_TRUE(app.transport->requestsTo(kAwards).empty());
+    EXPECT_EQ(app.transport->requestsTo(kVipCards).size(), 1u);
+    EXPECT_TRUE(app.transport->requestsTo(kVipAwards).empty());
     EXPECT_EQ(vip->_tableGrowth->cellsRequested(), growthCells);
     EXPECT_GT(vip->_tableVip->cellsRequested(), vipCells);
     EXPECT_TRUE(vip->_lineView); // the tabs stay as built
@@ -243,7 +243,7 @@ TEST_F(VipView, TheCardPageLoadsItsOwnRowsRefreshesAloneAndBuys)
     app.transport->clearRequests();
     order->getMemberCard();
     settle();
-    EXPECT_EQ(app.transport->requestsTo(kCards).size(), 1u);
+    EXPECT_EQ(app.transport->requestsTo(kVipCards).size(), 1u);
     app.navigation()->popViewController(false);
     settle();
     EXPECT_TRUE(zqtest::isVisibleOnScreen(*vip));
@@ -279,7 +279,7 @@ TEST_F(VipView, HeaderLoads)
     // A failed card load shows the server's text and keeps the page empty.
     app.navigation()->popViewController(false);
     const auto cards = serverCards();
-    app.transport->on(kCards, Json { { "respStatus", -3 }, { "respMsg", "影院会员卡维护中" } });
+    app.transport->on(kVipCards, Json { { "respStatus", -3 }, { "respMsg", "影院会员卡维护中" } });
     tips->shown.clear();
     vip = openOverScreen(cards, serverGrowth(), 2);
     settle();
@@ -312,7 +312,7 @@ TEST_F(VipView, ClosingByOriginTag)
         settle();
         const size_t depth = app.navigation()->viewControllers().size();
         Analytics::resetForTesting();
-        Posted posted;
+        MembershipPosted posted;
         ASSERT_TRUE(zqtest::tap(vip->_btnClose)) << name;
         EXPECT_EQ(posted.names, c.posts) << name;
         EXPECT_EQ(events(), (std::vector<std::string> { "clickDiamondEventClickCloseBtn" })) << name;

@@ -15,10 +15,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ItemRec : ZQModel<ItemRec> {
+struct AccessItemRec : ZQModel<AccessItemRec> {
     long long id = 0;
-    static void fields(ZQFields<ItemRec>& f) { f("id", &ItemRec::id); }
+    static void fields(ZQFields<AccessItemRec>& f) { f("id", &AccessItemRec::id); }
 };
 
 class ServerAccess : public testing::Test {
@@ -107,9 +106,9 @@ TEST_F(ServerAccess, TransportFailuresAndTheRequestHandle)
 
     std::vector<std::pair<std::shared_ptr<HttpTask>, Error>> failures;
     auto taskFailure = [&](const std::shared_ptr<HttpTask>& t, const Error& e) { failures.emplace_back(t, e); };
-    auto sms = ZQClient::directStatusRecord<ItemRec>(ZQServer::ticketUrl("/account/sendSms"), Json::object(),
+    auto sms = ZQClient::directStatusRecord<AccessItemRec>(ZQServer::ticketUrl("/account/sendSms"), Json::object(),
                                                      nullptr, taskFailure);
-    auto seats = ZQClient::record<ItemRec>(ZQServer::ticketUrl("/showtime/OnlineSeatsByShowtimeId"), Json::object(),
+    auto seats = ZQClient::record<AccessItemRec>(ZQServer::ticketUrl("/showtime/OnlineSeatsByShowtimeId"), Json::object(),
                                            nullptr, taskFailure);
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(failures.size(), 2u);
@@ -147,19 +146,19 @@ TEST_F(ServerAccess, EachHandlingCallsItsCallbacksOnce)
 
     std::vector<std::string> seen;
     auto fail = [&](const Error& e) { seen.push_back("failure " + std::to_string(e.code)); };
-    ZQClient::list<ItemRec>(ZQServer::ticketUrl("/list"), nullptr,
-                            [&](std::vector<std::shared_ptr<ItemRec>> l) { seen.push_back("list " + std::to_string(l.size())); },
+    ZQClient::list<AccessItemRec>(ZQServer::ticketUrl("/list"), nullptr,
+                            [&](std::vector<std::shared_ptr<AccessItemRec>> l) { seen.push_back("list " + std::to_string(l.size())); },
                             fail, { .member = "cinemas" });
-    ZQClient::recordReported<ItemRec>(ZQServer::ticketUrl("/rec"), nullptr,
-                                      [&](std::shared_ptr<ItemRec> r) { seen.push_back(r ? "record" : "no record"); },
+    ZQClient::recordReported<AccessItemRec>(ZQServer::ticketUrl("/rec"), nullptr,
+                                      [&](std::shared_ptr<AccessItemRec> r) { seen.push_back(r ? "record" : "no record"); },
                                       fail);
-    ZQClient::content<ItemRec>(ZQServer::contentUrl("/content/info"), nullptr,
-                               [&](std::shared_ptr<ItemRec> r) { seen.push_back(r ? "record" : "no record"); }, fail);
-    ZQClient::content<ItemRec>(ZQServer::contentUrl("/content/none"), nullptr,
-                               [&](std::shared_ptr<ItemRec> r) { seen.push_back(r ? "record" : "no record"); }, fail);
+    ZQClient::content<AccessItemRec>(ZQServer::contentUrl("/content/info"), nullptr,
+                               [&](std::shared_ptr<AccessItemRec> r) { seen.push_back(r ? "record" : "no record"); }, fail);
+    ZQClient::content<AccessItemRec>(ZQServer::contentUrl("/content/none"), nullptr,
+                               [&](std::shared_ptr<AccessItemRec> r) { seen.push_back(r ? "record" : "no record"); }, fail);
     // Absent callbacks are simply not called.
     ZQClient::status(ZQServer::ticketUrl("/rec"), nullptr, nullptr, nullptr);
-    ZQClient::content<ItemRec>(ZQServer::contentUrl("/content/none"), nullptr, ZQClient::RecordSuccess<ItemRec>(),
+    ZQClient::content<AccessItemRec>(ZQServer::contentUrl("/content/none"), nullptr, ZQClient::RecordSuccess<AccessItemRec>(),
                                std::function<void(const Error&)>());
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(seen, (std::vector<std::string> { "list 1", "failure 1", "no record", "no record", "failure 0" }));

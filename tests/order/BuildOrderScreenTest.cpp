@@ -16,7 +16,7 @@ const char* kCreate = "/api/order/CreateOrder";
 const char* kStatus = "/api/order/GetOrderStatus";
 const char* kPayTypes = "/api/pay/OnlineTicketPayTypeList";
 
-Json ok(Json body = Json::object())
+Json buildOk(Json body = Json::object())
 {
     body["respStatus"] = 1;
     body["respMsg"] = "";
@@ -45,8 +45,8 @@ public:
 
     void script(std::vector<Json> cards, std::vector<Json> kinds)
     {
-        app.transport->on(kCards, ok({ { "cinemaCardItemList", cards } }));
-        app.transport->on(kPackets, ok({ { "redPacketList", kinds } }));
+        app.transport->on(kCards, buildOk({ { "cinemaCardItemList", cards } }));
+        app.transport->on(kPackets, buildOk({ { "redPacketList", kinds } }));
     }
     // Two seats at 3500 + 300; the member card 2001 at 3000 + 300, the count card 3001 at 0 + 300.
     void openScreen(bool withGoods = false, long cardId = 0)
@@ -214,8 +214,8 @@ TEST_F(BuildOrder, CreationBodies)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         script(c.cards, c.kinds);
-        app.transport->on(kCreate, ok({ { "orderId", "T1" } }));
-        app.transport->on(kStatus, ok({ { "orderId", "T1" }, { "orderStatus", 0 } }));
+        app.transport->on(kCreate, buildOk({ { "orderId", "T1" } }));
+        app.transport->on(kStatus, buildOk({ { "orderId", "T1" }, { "orderStatus", 0 } }));
         openScreen(c.goods, c.cardId);
         if (c.act)
             c.act(*this);
@@ -239,7 +239,7 @@ TEST_F(BuildOrder, ZeroAmountAsksFirst)
     openScreen();
     screen2->isUseCard(true, screen2->pricing._arrUsedCardState[0]);
     EXPECT_EQ(screen2->btnNext()->currentTitle(), "支付");
-    app.transport->on(kCreate, ok({ { "orderId", "T1" } }));
+    app.transport->on(kCreate, buildOk({ { "orderId", "T1" } }));
     app.transport->clearRequests();
     ASSERT_TRUE(zqtest::tap(screen2->btnNext()));
     ASSERT_TRUE(alert());
@@ -267,9 +267,9 @@ TEST_F(BuildOrder, GoodsFailuresOfferToChooseAgainOrPayTheTicketsAlone)
     EXPECT_EQ(alert()->message(), "当前卖品购买失败，是否购买其他卖品");
     EXPECT_EQ(alert()->tag(), 0);
     // "支付影票": the tickets with their red packet, their amount.
-    app.transport->on(kCreate, ok({ { "orderId", "T2" } }));
-    app.transport->on(kStatus, ok({ { "orderId", "T2" }, { "orderStatus", 10 } }));
-    app.transport->on(kPayTypes, ok({ { "list", Json::array() }, { "notNeedPay", 0 } }));
+    app.transport->on(kCreate, buildOk({ { "orderId", "T2" } }));
+    app.transport->on(kStatus, buildOk({ { "orderId", "T2" }, { "orderStatus", 10 } }));
+    app.transport->on(kPayTypes, buildOk({ { "list", Json::array() }, { "notNeedPay", 0 } }));
     alert()->dismissWithButton(1);
     app.runUntilIdle();
     Json body = createBody();
@@ -333,13 +333,13 @@ TEST_F(BuildOrder, PollOutcomes)
         script({}, {});
         tips->shown.clear();
         auto polls = std::make_shared<size_t>(0);
-        app.transport->on(kCreate, ok({ { "orderId", "T9" } }));
+        app.transport->on(kCreate, buildOk({ { "orderId", "T9" } }));
         app.transport->on(kStatus, [polls, s = c.statuses](const HttpRequest&) {
             long status = s[std::min(*polls, s.size() - 1)];
             ++*polls;
-            return FakeReply::json(ok({ { "orderId", "T9" }, { "orderStatus", status } }));
+            return FakeReply::json(buildOk({ { "orderId", "T9" }, { "orderStatus", status } }));
         });
-        app.transport->on(kPayTypes, ok({ { "list", Json::array() }, { "notNeedPay", c.notNeedPay ? 1 : 0 } }));
+        app.transport->on(kPayTypes, buildOk({ { "list", Json::array() }, { "notNeedPay", c.notNeedPay ? 1 : 0 } }));
         openScreen();
         ASSERT_TRUE(app.tapText("下一步"));
         app.runUntilIdle();
@@ -356,8 +356,8 @@ TEST_F(BuildOrder, PollOutcomes)
 TEST_F(BuildOrder, PollLimitNetworkLossAndMissingOrderId)
 {
     script({}, {});
-    app.transport->on(kCreate, ok({ { "orderId", "T9" } }));
-    app.transport->on(kStatus, ok({ { "orderId", "T9" }, { "orderStatus", 0 } }));
+    app.transport->on(kCreate, buildOk({ { "orderId", "T9" } }));
+    app.transport->on(kStatus, buildOk({ { "orderId", "T9" }, { "orderStatus", 0 } }));
     openScreen();
     ASSERT_TRUE(app.tapText("下一步"));
     app.advance(59.5);
@@ -382,7 +382,7 @@ TEST_F(BuildOrder, PollLimitNetworkLossAndMissingOrderId)
 
     app.navigation()->popToRootViewController(false);
     openScreen();
-    app.transport->on(kCreate, ok({ { "orderStatus", 10 } }));
+    app.transport->on(kCreate, buildOk({ { "orderStatus", 10 } }));
     ASSERT_TRUE(app.tapText("下一步"));
     app.runUntilIdle();
     ASSERT_TRUE(alert());

@@ -9,10 +9,10 @@
 
 namespace {
 
-const char* kPackets = "/api/activity/getValidCombineRedPacket";
+const char* kMemberPackets = "/api/activity/getValidCombineRedPacket";
 const char* kBuy = "/api/order/createCinemaCardOrder";
 
-Json kind(long type, long worth, std::vector<long> ids, bool common)
+Json memberKind(long type, long worth, std::vector<long> ids, bool common)
 {
     Json list = Json::array();
     for (auto id : ids)
@@ -58,9 +58,9 @@ protected:
 
 TEST_F(MemberOrder, RowsPricesAndTheCardOrder)
 {
-    app.transport->on(kPackets, Json { { "respStatus", 1 }, { "respMsg", "" },
-                                       { "redPacketList", Json::array({ kind(0, 500, { 1 }, true), kind(3, 3000, { 31 }, false),
-                                                                        kind(3, 2000, { 32 }, false), kind(3, 1000, { 33, 34 }, true) }) } });
+    app.transport->on(kMemberPackets, Json { { "respStatus", 1 }, { "respMsg", "" },
+                                       { "redPacketList", Json::array({ memberKind(0, 500, { 1 }, true), memberKind(3, 3000, { 31 }, false),
+                                                                        memberKind(3, 2000, { 32 }, false), memberKind(3, 1000, { 33, 34 }, true) }) } });
     app.transport->on(kBuy, Json { { "respStatus", 1 }, { "respMsg", "" }, { "orderId", "C1" } });
     openScreen(item);
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 3);
@@ -107,14 +107,14 @@ TEST_F(MemberOrder, RowsPricesAndTheCardOrder)
 TEST_F(MemberOrder, FailuresLeaveTheScreen)
 {
     // Red packets failing: back one screen.
-    app.transport->on(kPackets, Json { { "respStatus", -5 }, { "respMsg", "服务繁忙" } });
+    app.transport->on(kMemberPackets, Json { { "respStatus", -5 }, { "respMsg", "服务繁忙" } });
     openScreen(item);
     app.advance(3);
     EXPECT_NE(app.navigation()->topViewController(), page);
     EXPECT_EQ(tips->shown.back(), "服务繁忙");
     // The card order failing: its text for 2 s, then back.
     app.navigation()->popToRootViewController(false);
-    app.transport->on(kPackets, Json { { "respStatus", 1 }, { "respMsg", "" }, { "redPacketList", Json::array() } });
+    app.transport->on(kMemberPackets, Json { { "respStatus", 1 }, { "respMsg", "" }, { "redPacketList", Json::array() } });
     app.transport->on(kBuy, Json { { "respStatus", -9 }, { "respMsg", "该会员卡已售罄" } });
     openScreen(Json { { "id", 1 }, { "cinemaId", 101 }, { "price", 0 }, { "discountPrice", 0 } });
     EXPECT_TRUE(page->imageDikou()->isHidden());

@@ -14,7 +14,9 @@
 #include "platform/device/SystemServices.h"
 #include "platform/ui/Application.h"
 
-using namespace paytest;
+// Inside the helpers' namespace rather than a using-directive, which would reach the
+// files compiled after this one in a unity batch.
+namespace paytest {
 
 namespace {
 
@@ -102,7 +104,7 @@ TEST_F(Finish, OutcomesOfTheTicketPoll)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tips->shown.clear();
-        Posted posted;
+        PurchasePosted posted;
         open(c.statuses, c.origin);
         EXPECT_TRUE(app.showsText("正在出票，请稍后"));
         EXPECT_TRUE(app.showsText("友情提醒：凭卡包内商品到影院现场兑换"));
@@ -144,7 +146,7 @@ TEST_F(Finish, ClosingTheOverlayLeadsToThePastListOrBackToTheCardPack)
 {
     for (auto origin : { std::optional<std::string>(), std::optional<std::string>("CardDetailView") }) {
         SCOPED_TRACE(origin.value_or("ticket route"));
-        Posted posted;
+        PurchasePosted posted;
         open({ 40 }, origin);
         app.advance(1.5);
         ASSERT_TRUE(finish->payFaildView());
@@ -233,7 +235,7 @@ TEST_F(Finish, OverlayClosesItselfWithADelegateAndWaitsForItsHostWithout)
         EXPECT_TRUE(app.showsText("ID:" + Tool::cutOrderId("ZQTKT000123456789")));
         EXPECT_TRUE(app.showsText("400-810-6666"));
         EXPECT_TRUE(app.showsText("服务时间：9:00-21:00"));
-        Posted posted;
+        PurchasePosted posted;
         ASSERT_TRUE(zqtest::tap(overlay->btnClose));
         EXPECT_EQ(posted.names, (std::vector<std::string> { "notifition_cancelOrderFailed", "notfictionCloseFliadView" }));
         EXPECT_EQ(delegate->calls, withDelegate ? 1 : 0);
@@ -297,7 +299,7 @@ TEST_F(Awards, FirstAnswerDecides)
         SCOPED_TRACE(c.what);
         app.transport->on(kAwards, [r = c.reply](const HttpRequest&) { return r; });
         app.transport->clearRequests();
-        Posted posted;
+        PurchasePosted posted;
         PurchaseSucceededLoadData::startAwardTimer(app.navigation(), "ZQTKT1");
         app.advance(0.9);
         EXPECT_TRUE(app.transport->requestsTo(kAwards).empty());
@@ -325,7 +327,7 @@ TEST_F(Awards, SecondStartReplacesTheFirstAndLateAnswersCountOnce)
         r.delay = 2.5;
         return r;
     });
-    Posted posted;
+    PurchasePosted posted;
     app.transport->clearRequests();
     PurchaseSucceededLoadData::startAwardTimer(app.navigation(), "A");
     app.advance(1.5);
@@ -386,7 +388,7 @@ TEST_F(Awards, PopUpSectionsRowsIconsAndClosing)
     // "朕知道了" tells at once and slides away.
     auto slid = PurchaseSucceededVC::slideIn(top()->view(), app.navigation(), model);
     app.advance(0.5);
-    Posted posted;
+    PurchasePosted posted;
     ASSERT_TRUE(app.tapText("朕知道了"));
     EXPECT_EQ(posted.count("notifition_getAwardData"), 1u);
     EXPECT_TRUE(slid->superview());
@@ -395,3 +397,5 @@ TEST_F(Awards, PopUpSectionsRowsIconsAndClosing)
 }
 
 } // namespace
+
+} // namespace paytest

@@ -7,7 +7,9 @@
 #include "membership/BuyCardSuccessViewController.h"
 #include "platform/sdk/Analytics.h"
 
-using namespace paytest;
+// Inside the helpers' namespace rather than a using-directive, which would reach the
+// files compiled after this one in a unity batch.
+namespace paytest {
 
 namespace {
 
@@ -143,7 +145,7 @@ TEST_F(Pay, EachOriginGoesWhereItsRouteSaysOnEveryOutcome)
             app.transport->on(kInfo, ok({ { "orderId", "T2" } }));
             HomeLinks::clearCalls();
             tips->shown.clear();
-            Posted posted;
+            PurchasePosted posted;
             openPay("T2", r.origin, r.below, r.haveSale);
             const bool vip = r.origin == std::optional<std::string>("UserVIPView");
             const bool detail = r.origin && !vip;
@@ -668,3 +670,5 @@ TEST_F(Pay, MemberCardConfirmationIsToldThroughThePage)
 }
 
 } // namespace
+
+} // namespace paytest

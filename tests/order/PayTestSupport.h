@@ -4,6 +4,7 @@
 // screens as each origin pushes it, the wallet apps and the Apple Pay gateway under the test's
 // control, and the notifications of the purchase screens recorded.
 #include "../seats/SeatScreenTest.h"
+#include "../support/app/PostedNotifications.h"
 #include "order/OrderFinishViewController.h"
 #include "order/PayViewController.h"
 #include "order/PurchaseSucceededLoadData.h"
@@ -40,23 +41,12 @@ inline Json ok(Json body = Json::object())
 inline FakeReply fail(long status, const char* text) { return FakeReply::json({ { "respStatus", status }, { "respMsg", text } }); }
 
 // The purchase screens' notifications, in the order posted, with their user info.
-class Posted {
-public:
-    Posted()
+struct PurchasePosted : zqtest::PostedNotifications {
+    PurchasePosted()
+        : PostedNotifications({ "notifition_cancelOrderSuccess", "notifition_cancelOrderFailed", "notfictionCloseFliadView",
+                                "notifition_getAwardData", "notifition_showInvalidTable" })
     {
-        for (const char* name : { "notifition_cancelOrderSuccess", "notifition_cancelOrderFailed", "notfictionCloseFliadView",
-                                  "notifition_getAwardData", "notifition_showInvalidTable" })
-            NotificationCenter::defaultCenter().addObserver(_token, name, [this, name](const Notification& n) {
-                names.push_back(name);
-                infos.push_back(n.userInfo);
-            });
     }
-    size_t count(const std::string& name) const { return size_t(std::count(names.begin(), names.end(), name)); }
-    std::vector<std::string> names;
-    std::vector<Json> infos;
-
-private:
-    std::shared_ptr<int> _token = std::make_shared<int>(0);
 };
 
 class PayTest : public seattest::SeatScreenTest {

@@ -8,7 +8,9 @@
 #include "cardpack/UserCardViewController.h"
 #include "order/BuildOrderViewController.h"
 
-using namespace paytest;
+// Inside the helpers' namespace rather than a using-directive, which would reach the
+// files compiled after this one in a unity batch.
+namespace paytest {
 
 namespace {
 
@@ -157,3 +159,5 @@ TEST_F(Road, FaultsAtEachCallNeverShowSuccessForAnUnpaidOrder)
 }
 
 } // namespace
+
+} // namespace paytest

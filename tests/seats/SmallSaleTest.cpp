@@ -13,7 +13,7 @@ using namespace seattest;
 
 namespace {
 
-const char* kGoodsPath = "/api/goods/getValidGoodsListByCinemaId";
+const char* kSaleGoodsPath = "/api/goods/getValidGoodsListByCinemaId";
 
 Json item(long id, const std::string& name, long max, Json priceData, const std::string& desc = "550毫升")
 {
@@ -194,7 +194,7 @@ TEST_F(SmallSale, OrderConfirmationsReloadStartsFromNothing)
     EXPECT_TRUE(page->rows().empty());
     EXPECT_EQ(page->priceSumLabel()->text(), "合计：¥70元");
     app.runUntilIdle();
-    auto sent = app.transport->requestsTo(kGoodsPath);
+    auto sent = app.transport->requestsTo(kSaleGoodsPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json["b"], (Json { { "cinemaId", *Config::getCinemaId() }, { "cinemaCardId", 11 }, { "showtimeId", 77 } }));
     EXPECT_FALSE(page->rows().empty());
@@ -203,7 +203,7 @@ TEST_F(SmallSale, OrderConfirmationsReloadStartsFromNothing)
     EXPECT_EQ(page->total(), 7000);
 
     // A failed reload leaves the list empty and the ticket subtotal, without a word.
-    app.transport->on(kGoodsPath, [](const HttpRequest&) { return FakeReply::error(-1001); });
+    app.transport->on(kSaleGoodsPath, [](const HttpRequest&) { return FakeReply::error(-1001); });
     NotificationCenter::defaultCenter().post("notifition_refreshSmallSale");
     app.runUntilIdle();
     EXPECT_TRUE(page->rows().empty());

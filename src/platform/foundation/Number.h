@@ -21,6 +21,8 @@ public:
     static std::optional<Number> fromJson(const Json& value);
     // A decimal text such as "12", "-3.5", " 7 " (surrounding blanks allowed); nullopt otherwise.
     static std::optional<Number> fromString(std::string_view text);
+    // A record's optional whole number, absent read as 0.
+    static long long valueOrZero(const std::optional<Number>& n) { return n ? n->longLongValue() : 0; }
 
     bool isInteger() const { return std::holds_alternative<long long>(_value); }
     bool isBool() const { return _isBool; }

@@ -15,7 +15,7 @@
 #include <optional>
 
 namespace {
-bool gStarted = false;
+bool gPushStarted = false;
 std::string gToken;
 std::weak_ptr<PushServiceDelegate> gDelegate;
 
@@ -67,14 +67,14 @@ void PushService::startSdk(const std::string& appId, const std::string& appKey, 
 {
     gDelegate = delegate;
     if (appId.empty() || appKey.empty() || appSecret.empty()) {
-        gStarted = false;
+        gPushStarted = false;
         RunLoop::main().post([delegate] {
             if (auto d = delegate.lock())
                 d->pushServiceDidOccurError(Error { "PushServiceErrorDomain", 1, "推送服务的应用凭据不完整" });
         });
         return;
     }
-    gStarted = true;
+    gPushStarted = true;
     // The service registers the client with its server first; the id follows a moment later.
     RunLoop::main().after(0.1, [delegate] {
         if (auto d = delegate.lock())
@@ -82,7 +82,7 @@ void PushService::startSdk(const std::string& appId, const std::string& appKey, 
     });
 }
 
-bool PushService::isStarted() { return gStarted; }
+bool PushService::isStarted() { return gPushStarted; }
 
 std::string PushService::clientId() { return kept("clientId", 16); }
 
@@ -177,7 +177,7 @@ void PushService::stopDevChannel()
 void PushService::resetForTesting()
 {
     stopDevChannel();
-    gStarted = false;
+    gPushStarted = false;
     gToken.clear();
     gDelegate.reset();
 }

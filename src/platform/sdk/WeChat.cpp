@@ -9,7 +9,7 @@
 
 namespace {
 std::string gAppId;
-std::vector<std::shared_ptr<wechat::BaseReq>> gSent;
+std::vector<std::shared_ptr<wechat::BaseReq>> gWeChatSent;
 
 std::string callback(const std::string& host, const std::vector<std::pair<std::string, std::string>>& query)
 {
@@ -54,7 +54,7 @@ bool WeChatApi::sendReq(const std::shared_ptr<wechat::BaseReq>& request)
 {
     if (!request || gAppId.empty() || !isWXAppInstalled())
         return false;
-    gSent.push_back(request);
+    gWeChatSent.push_back(request);
     ApprovalRequest ask { ExternalApp::WeChat, "微信", "" };
     if (auto pay = std::dynamic_pointer_cast<wechat::PayReq>(request)) {
         ask.message = "微信支付：确认付款？";
@@ -123,10 +123,10 @@ std::string WeChatApi::openApiBase()
     return std::string("http://") + (host && *host ? host : "127.0.0.1") + ":10080";
 }
 
-const std::vector<std::shared_ptr<wechat::BaseReq>>& WeChatApi::sentRequests() { return gSent; }
+const std::vector<std::shared_ptr<wechat::BaseReq>>& WeChatApi::sentRequests() { return gWeChatSent; }
 
 void WeChatApi::resetForTesting()
 {
     gAppId.clear();
-    gSent.clear();
+    gWeChatSent.clear();
 }

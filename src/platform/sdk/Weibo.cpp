@@ -10,10 +10,10 @@
 namespace {
 std::string gAppKey;
 bool gDebug = false;
-std::vector<std::shared_ptr<weibo::BaseRequest>> gSent;
+std::vector<std::shared_ptr<weibo::BaseRequest>> gWeiboSent;
 
 std::string scheme() { return "wb" + gAppKey; }
-std::string value(const QUrlQuery& q, const char* key) { return q.queryItemValue(key, QUrl::FullyDecoded).toStdString(); }
+std::string queryValue(const QUrlQuery& q, const char* key) { return q.queryItemValue(key, QUrl::FullyDecoded).toStdString(); }
 } // namespace
 
 bool WeiboSDK::registerApp(const std::string& appKey)
@@ -30,7 +30,7 @@ bool WeiboSDK::sendRequest(const std::shared_ptr<weibo::BaseRequest>& request)
 {
     if (!request || gAppKey.empty() || !isWeiboAppInstalled())
         return false;
-    gSent.push_back(request);
+    gWeiboSent.push_back(request);
     const std::string requestInfo = json::dump(request->userInfo.is_null() ? Json::object() : request->userInfo);
     if (auto auth = std::dynamic_pointer_cast<weibo::AuthorizeRequest>(request)) {
         ExternalApps::askApproval({ ExternalApp::Weibo, "新浪微博", "允许使用你的微博账号登录？", "授权", "取消" }, [requestInfo](bool approved) {
@@ -59,11 +59,11 @@ bool WeiboSDK::handleOpenURL(const std::string& url, weibo::SdkDelegate* delegat
         return false;
     const QUrlQuery query(parsed);
     std::shared_ptr<weibo::BaseResponse> response;
-    const std::string kind = value(query, "kind");
+    const std::string kind = queryValue(query, "kind");
     if (kind == "auth") {
         auto auth = std::make_shared<weibo::AuthorizeResponse>();
-        auth->userID = value(query, "uid");
-        auth->accessToken = value(query, "access_token");
+        auth->userID = queryValue(query, "uid");
+        auth->accessToken = queryValue(query, "access_token");
         response = auth;
     } else if (kind == "share") {
         response = std::make_shared<weibo::SendMessageResponse>();
@@ -71,11 +71,11 @@ bool WeiboSDK::handleOpenURL(const std::string& url, weibo::SdkDelegate* delegat
         return false;
     }
     bool ok = false;
-    response->statusCode = QString::fromStdString(value(query, "status")).toInt(&ok);
+    response->statusCode = QString::fromStdString(queryValue(query, "status")).toInt(&ok);
     if (!ok)
         response->statusCode = weibo::SentFail;
     response->userInfo = Json::object();
-    auto info = json::parse(value(query, "request_info"));
+    auto info = json::parse(queryValue(query, "request_info"));
     response->requestUserInfo = info ? *info : Json::object();
     if (delegate)
         delegate->didReceiveWeiboResponse(response);
@@ -90,11 +90,11 @@ std::string WeiboSDK::redirectURI()
     return std::string("http://") + (host && *host ? host : "127.0.0.1") + ":10080/oauth2/default.html";
 }
 
-const std::vector<std::shared_ptr<weibo::BaseRequest>>& WeiboSDK::sentRequests() { return gSent; }
+const std::vector<std::shared_ptr<weibo::BaseRequest>>& WeiboSDK::sentRequests() { return gWeiboSent; }
 
 void WeiboSDK::resetForTesting()
 {
     gAppKey.clear();
     gDebug = false;
-    gSent.clear();
+    gWeiboSent.clear();
 }

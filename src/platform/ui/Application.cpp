@@ -169,15 +169,23 @@ std::shared_ptr<Window> Application::windowAt(Point p) const
     return nullptr;
 }
 
+std::shared_ptr<void> Application::ignoreInteractionEventsWhileHeld()
+{
+    beginIgnoringInteractionEvents();
+    return std::shared_ptr<void>(nullptr, [](void*) { Application::shared().endIgnoringInteractionEvents(); });
+}
+
 void Application::sendTouches(const std::vector<TouchInput>& inputs)
 {
-    if (isIgnoringInteractionEvents())
-        return;
     std::map<Window*, std::pair<std::shared_ptr<Window>, std::vector<TouchInput>>> byWindow;
     std::vector<Window*> order;
     for (const auto& in : inputs) {
         std::shared_ptr<Window> w;
         if (in.phase == TouchPhase::Began) {
+            // While events are ignored no touch starts; the fingers already down go on to
+            // their end, so no view is left waiting for it.
+            if (isIgnoringInteractionEvents())
+                continue;
             w = windowAt(in.location);
             if (!w)
                 continue;

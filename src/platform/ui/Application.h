@@ -117,6 +117,9 @@ public:
     void beginIgnoringInteractionEvents() { ++_ignoring; }
     void endIgnoringInteractionEvents() { _ignoring = _ignoring > 0 ? _ignoring - 1 : 0; }
     bool isIgnoringInteractionEvents() const { return _ignoring > 0; }
+    // Ignores interaction events until the returned token is dropped: while pages slide in or
+    // out, a new touch would land where they will be rather than where they are seen.
+    std::shared_ptr<void> ignoreInteractionEventsWhileHeld();
     void setIdleTimerDisabled(bool d) { _idleTimerDisabled = d; }
     bool isIdleTimerDisabled() const { return _idleTimerDisabled; }
 

@@ -1,5 +1,7 @@
 #include "NavigationController.h"
 
+#include "Application.h"
+
 #include "Canvas.h"
 #include "Screen.h"
 #include "Window.h"
@@ -525,7 +527,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
         View::performWithoutAnimation([&] {
             tv->setFrame(target.offsetBy(push ? w : -w * 0.3, 0));
         });
-        _finishTransition = finish;
+        // No new touches while the pages slide, until the finishing step has run.
+        _finishTransition = [finish, ignoring = Application::shared().ignoreInteractionEventsWhileHeld()] { finish(); };
         View::animate(transitionDuration, 0, AnimationOptions::easeInOut(),
                       [fv, tv, target, w, push] {
                           tv->setFrame(target);

@@ -11,4 +11,7 @@ public:
     double scale() const;                  // pixels per point
     std::optional<Size> currentMode() const; // pixels, or none
     Rect applicationFrame() const { return bounds(); }
+    // The main screen's size in points, as layouts read it.
+    static double width() { return main().bounds().width(); }
+    static double height() { return main().bounds().height(); }
 };

@@ -5,7 +5,7 @@
 #include <QTextLayout>
 
 namespace {
-constexpr double kCaretWidth = 2;
+constexpr double kTextViewCaretWidth = 2;
 
 // Draws the owner's text; it is the scroll view's content, so it moves with the offset.
 class TextViewTextLayer : public View {
@@ -238,7 +238,7 @@ Rect TextView::caretRectForIndex(long index) const
         y = line.y();
         h = line.height();
     }
-    return {_inset.left + _padding + x, _inset.top + y, kCaretWidth, h};
+    return {_inset.left + _padding + x, _inset.top + y, kTextViewCaretWidth, h};
 }
 
 long TextView::indexAtPoint(Point p) const

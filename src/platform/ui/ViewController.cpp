@@ -206,7 +206,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     };
     if (animated) {
         View::performWithoutAnimation([&] { v->setTop(screen.height()); });
-        View::animate(modalDuration, 0, AnimationOptions::easeOut(), [v, screen] { v->setTop(screen.y()); }, finish);
+        // No new touches while the screen slides up (see the dismissal).
+        View::animate(modalDuration, 0, AnimationOptions::easeOut(), [v, screen] { v->setTop(screen.y()); },
+                      [finish, ignoring = Application::shared().ignoreInteractionEventsWhileHeld()](bool done) mutable {
+                          finish(done);
+                          ignoring.reset();
+                      });
     } else {
         finish(true);
     }
@@ -261,7 +266,13 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     };
     if (animated && v && window) {
         double h = window->bounds().height();
-        View::animate(modalDuration, 0, AnimationOptions::easeIn(), [v, h] { v->setTop(h); }, finish);
+        // No new touches while the screen slides away: it is still seen where a touch would
+        // already reach the screen beneath.
+        View::animate(modalDuration, 0, AnimationOptions::easeIn(), [v, h] { v->setTop(h); },
+                      [finish, ignoring = Application::shared().ignoreInteractionEventsWhileHeld()](bool done) mutable {
+                          finish(done);
+                          ignoring.reset();
+                      });
     } else {
         finish(true);
     }

@@ -194,15 +194,13 @@ bool terminal(GestureRecognizerState s)
 
 void Window::sendTouches(const std::vector<TouchInput>& inputs)
 {
-    if (Application::shared().isIgnoringInteractionEvents())
-        return;
     auto keep = shared_from_this();
     double now = RunLoop::main().now();
     std::map<TouchPhase, std::vector<std::shared_ptr<Touch>>> byPhase;
     for (const auto& in : inputs) {
         if (in.phase == TouchPhase::Began) {
-            if (_touches.count(in.id))
-                continue; // a finger already down
+            if (_touches.count(in.id) || Application::shared().isIgnoringInteractionEvents())
+                continue; // a finger already down, or no new touches now
             auto t = std::make_shared<Touch>();
             t->_id = in.id;
             t->_window = this;
@@ -339,6 +337,14 @@ void Window::deliverToView(const std::shared_ptr<Touch>& t, TouchPhase phase, co
     auto view = t->view();
     if (!view)
         return;
+    // A view that has left this window mid-touch is told the touch is over and hears no more of
+    // it: its page has gone, so releasing the finger must not act there (nor anywhere else).
+    if (view->window() != this) {
+        t->_deliverToView = false;
+        if (!t->_held)
+            view->touchesCancelled({t}, event);
+        return;
+    }
     // A recogniser that delays touches-began holds the view back while it may still recognise.
     auto delaying = [&] {
         for (auto& g : recognizersOf(t))

@@ -2,9 +2,13 @@
 // dispatch as the hosts.
 #include "../../support/ui/UiTest.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
@@ -461,4 +465,127 @@ TEST(Buttons, PerStateContentFallsBackToNormalAndFollowsTheState)
     EXPECT_NEAR(b->width(), 10 + std::ceil(b->titleLabel()->sizeThatFits({}).width) + 10, 1);
     EXPECT_LT(b->imageView()->right(), b->titleLabel()->left() + 0.5);
     EXPECT_NEAR(b->imageView()->left() - 5, b->width() - 5 - b->titleLabel()->right(), 1);
+}
+
+namespace {
+
+// A list of ten rows that counts the rows chosen.
+class RowCounter : public TableViewDataSource, public TableViewDelegate {
+public:
+    long tableViewNumberOfRowsInSection(TableView&, long) override { return 10; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override
+    {
+        return TableViewCell::create(TableViewCellStyle::Default, "row");
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath&) override { ++selected; }
+    int selected = 0;
+};
+
+// A page holding a list, and over it a full-screen pop-up with a button.
+struct ListUnderPopup {
+    std::shared_ptr<ViewController> page = std::make_shared<ViewController>();
+    std::shared_ptr<RowCounter> rows = std::make_shared<RowCounter>();
+    std::shared_ptr<View> popup = View::create(Screen::main().bounds());
+    std::shared_ptr<Button> button = Button::create({100, 300, 120, 30});
+    int fires = 0;
+    ListUnderPopup()
+    {
+        auto table = TableView::create(Screen::main().bounds());
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        page->view()->addSubview(table);
+        button->setTitle("朕知道了");
+        button->addTarget(ControlEvent::TouchUpInside, [this](Control&) { ++fires; });
+        popup->addSubview(button);
+        page->view()->addSubview(popup);
+    }
+};
+
+} // namespace
+
+// One touch acts once, on what it began on: a page leaving mid-touch takes the touch with it, and a
+// touch while pages or presented screens slide is refused rather than landing where they will be.
+TEST(Touches, ATouchNeverActsOnAViewThatLeftOrOnOneComingInUnderIt)
+{
+    {
+        SCOPED_TRACE("the pop-up leaves while the finger is down");
+        ListUnderPopup s;
+        std::vector<std::string> events;
+        s.button->addTarget(ControlEvent::TouchCancel, [&](Control&) { events.push_back("cancel"); });
+        auto window = showWindow(s.page);
+        layout();
+        touchDown({160, 315});
+        s.popup->removeFromSuperview();
+        touchMove({161, 316});
+        touchUp({161, 316});
+        advance(1);
+        EXPECT_EQ(s.fires, 0);
+        EXPECT_EQ(events, std::vector<std::string>{"cancel"});
+        EXPECT_FALSE(s.button->isHighlighted());
+        EXPECT_EQ(s.rows->selected, 0);
+        tap(Point{160, 315});
+        EXPECT_EQ(s.rows->selected, 1) << "the list takes the next tap";
+    }
+    {
+        SCOPED_TRACE("the list's page is pushed over the pop-up's");
+        auto first = std::make_shared<ViewController>();
+        auto firstButton = Button::create({100, 300, 120, 30});
+        firstButton->setTitle("朕知道了");
+        int firstFires = 0;
+        firstButton->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++firstFires; });
+        first->view()->addSubview(firstButton);
+        auto nav = NavigationController::create(first);
+        auto window = showWindow(nav);
+        layout();
+        ListUnderPopup next;
+        next.popup->removeFromSuperview();
+        nav->pushViewController(next.page, true);
+        advance(0.05);
+        // Where the button is still seen; the incoming list already lies there.
+        tap(firstButton->convertPointTo({60, 15}, nullptr));
+        advance(1);
+        EXPECT_EQ(next.rows->selected, 0) << "a tap during the push reached the incoming list";
+        EXPECT_EQ(firstFires, 0);
+        tap(Point{160, 315});
+        EXPECT_EQ(next.rows->selected, 1) << "the list takes taps once it is in place";
+        // A finger already down when a pop starts is followed to its end: the page it touched
+        // is gone by then, so nothing acts.
+        touchDown({160, 315});
+        nav->popViewController(true);
+        advance(1);
+        touchUp({160, 315});
+        EXPECT_EQ(next.rows->selected, 1);
+        EXPECT_EQ(firstFires, 0);
+        EXPECT_TRUE(tap(firstButton));
+        EXPECT_EQ(firstFires, 1);
+    }
+    {
+        SCOPED_TRACE("a presented screen over the list closes on its button");
+        ListUnderPopup host;
+        host.popup->removeFromSuperview();
+        auto window = showWindow(host.page);
+        auto sheet = std::make_shared<ViewController>();
+        auto close = Button::create({100, 300, 120, 30});
+        close->setTitle("朕知道了");
+        int closes = 0;
+        close->addTarget(ControlEvent::TouchUpInside, [&](Control&) {
+            ++closes;
+            sheet->dismissViewController(true);
+        });
+        sheet->view()->addSubview(close);
+        host.page->presentViewController(sheet, true);
+        advance(0.05);
+        tap(Point{160, 315});
+        EXPECT_EQ(closes, 0) << "a tap while the screen slid up reached its final place";
+        advance(1);
+        EXPECT_TRUE(tap(close));
+        advance(0.05);
+        // Still seen sliding away; the list beneath must not take the second tap.
+        tap(Point{160, 315});
+        advance(1);
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(host.rows->selected, 0);
+        tap(Point{160, 315});
+        EXPECT_EQ(host.rows->selected, 1);
+    }
 }

@@ -21,7 +21,7 @@ using servicetest::Fail;
 using servicetest::Got;
 using servicetest::got;
 
-struct ReplyCase {
+struct BReplyCase {
     const char* name;
     std::function<void(Got, Fail)> call;
     Json reply;
@@ -33,7 +33,7 @@ struct ReplyCase {
 
 class BReplies : public servicetest::ServiceTest {
 protected:
-    void check(const std::vector<ReplyCase>& cases) { checkReplies(cases); }
+    void check(const std::vector<BReplyCase>& cases) { checkReplies(cases); }
 };
 
 auto createOrder = [](Got g, Fail f) {
@@ -196,7 +196,6 @@ TEST_F(BReplies, AbsentCallbacksAreNotCalled)
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(fake->requests().size(), 3u);
 }
-
 
 TEST_F(BReplies, LoggedRepliesHidePickUpCodesAndPaymentData)
 {

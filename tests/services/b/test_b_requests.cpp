@@ -16,8 +16,7 @@
 #include <functional>
 
 namespace {
-
-struct RequestCase {
+struct BRequestCase {
     const char* name;
     std::function<void()> call;
     const char* path;
@@ -26,7 +25,7 @@ struct RequestCase {
 
 class BRequests : public servicetest::ServiceTest {
 protected:
-    void check(const std::vector<RequestCase>& cases)
+    void check(const std::vector<BRequestCase>& cases)
     {
         answerAll({ { "respStatus", 1 } });
         for (const auto& tc : cases) {

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int kSlices = 48;
-constexpr double kFrame = 1.0 / 60;
+constexpr double kGenieFrame = 1.0 / 60;
 
 double smooth(double x)
 {
@@ -91,7 +91,7 @@ void run(const std::shared_ptr<View>& view, const Rect& rect, GenieEdge edge, do
         double t = std::min(1.0, (RunLoop::main().now() - start) / duration);
         overlay->setProgress(folding ? t : 1 - t);
         if (t < 1) {
-            RunLoop::main().after(kFrame, *step);
+            RunLoop::main().after(kGenieFrame, *step);
             return;
         }
         overlay->removeFromSuperview();
@@ -101,7 +101,7 @@ void run(const std::shared_ptr<View>& view, const Rect& rect, GenieEdge edge, do
         if (completion)
             completion();
     };
-    RunLoop::main().after(kFrame, *step);
+    RunLoop::main().after(kGenieFrame, *step);
 }
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "platform/foundation/Text.h"
 
 namespace {
-constexpr double kFrame = 1.0 / 30;
+constexpr double kShineFrame = 1.0 / 30;
 }
 
 ShiningLabel::ShiningLabel(const Rect& frame) : Label(frame) {}
@@ -54,7 +54,7 @@ void ShiningLabel::start(bool in, double duration, std::function<void()> complet
     _completion = std::move(completion);
     applyAlphas();
     std::weak_ptr<ShiningLabel> weak = std::static_pointer_cast<ShiningLabel>(shared_from_this());
-    _token = RunLoop::main().after(kFrame, [weak] {
+    _token = RunLoop::main().after(kShineFrame, [weak] {
         if (auto l = weak.lock())
             l->step();
     });
@@ -83,7 +83,7 @@ void ShiningLabel::step()
         return;
     }
     std::weak_ptr<ShiningLabel> weak = std::static_pointer_cast<ShiningLabel>(shared_from_this());
-    _token = RunLoop::main().after(kFrame, [weak] {
+    _token = RunLoop::main().after(kShineFrame, [weak] {
         if (auto l = weak.lock())
             l->step();
     });

@@ -7,8 +7,7 @@
 using namespace lists;
 
 namespace {
-
-struct Recorder : ScrollViewDelegate {
+struct ScrollRecorder : ScrollViewDelegate {
     std::vector<std::string> events;
     std::vector<Point> offsets;
     std::shared_ptr<View> zoomView;
@@ -43,12 +42,12 @@ protected:
     {
         ListsTest::SetUp();
         scroll = ScrollView::create({0, 0, 300, 400});
-        recorder = std::make_shared<Recorder>();
+        recorder = std::make_shared<ScrollRecorder>();
         scroll->setDelegate(recorder);
         window->addSubview(scroll);
     }
     std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<ScrollRecorder> recorder;
 };
 
 } // namespace

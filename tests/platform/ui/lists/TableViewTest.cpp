@@ -9,14 +9,14 @@ using namespace lists;
 namespace {
 
 // A list of numbered rows whose cells show "row N"; it counts what the table asks.
-struct Rows : TableViewDataSource, TableViewDelegate {
+struct TableRows : TableViewDataSource, TableViewDelegate {
     std::vector<std::string> items;
     long heightCalls = 0;
     long cellsMade = 0;
     std::vector<IndexPath> selected, deselected;
     double height = 44;
 
-    explicit Rows(int n)
+    explicit TableRows(int n)
     {
         for (int i = 0; i < n; ++i)
             items.push_back("row " + std::to_string(i));
@@ -45,7 +45,7 @@ class TableViewTest : public ListsTest {
 protected:
     void make(int rows)
     {
-        data = std::make_shared<Rows>(rows);
+        data = std::make_shared<TableRows>(rows);
         table = TableView::create({0, 0, 320, 440});
         table->setDataSource(data);
         table->setDelegate(data);
@@ -59,7 +59,7 @@ protected:
             out.push_back(c->textLabel()->text());
         return out;
     }
-    std::shared_ptr<Rows> data;
+    std::shared_ptr<TableRows> data;
     std::shared_ptr<TableView> table;
 };
 
