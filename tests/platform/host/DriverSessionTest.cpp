@@ -23,7 +23,7 @@ using namespace zqtest;
 
 namespace {
 
-struct Screen {
+struct DrivenScreen {
     std::shared_ptr<ViewController> vc = ViewController::create();
     std::shared_ptr<Window> window;
     std::vector<Json> answers;
@@ -33,7 +33,7 @@ struct Screen {
         answers.push_back(*j);
     }};
 
-    Screen() { window = showWindow(vc); }
+    DrivenScreen() { window = showWindow(vc); }
     View& root() { return *vc->view(); }
 
     std::shared_ptr<Label> label(const std::string& text, Rect frame)
@@ -84,7 +84,7 @@ Json nodeOfClass(const Json& tree, const std::string& cls)
 
 TEST(DriverSession, TapByTextPointAndOverlays)
 {
-    Screen s;
+    DrivenScreen s;
     int buyTaps = 0, frontTaps = 0, backTaps = 0;
     s.button("购票", {20, 100, 120, 44}, &buyTaps);
     // Two views with one text: the frontmost gets the tap.
@@ -139,7 +139,7 @@ TEST(DriverSession, TapByTextPointAndOverlays)
 
 TEST(DriverSession, RefusalsNameWhatIsOnScreen)
 {
-    Screen s;
+    DrivenScreen s;
     int taps = 0;
     s.button("立即购票", {20, 100, 120, 44}, &taps);
     s.label("影院", {20, 20, 100, 20});
@@ -184,7 +184,7 @@ TEST(DriverSession, RefusalsNameWhatIsOnScreen)
 
 TEST(DriverSession, TypingAndKeysGoToTheFirstResponder)
 {
-    Screen s;
+    DrivenScreen s;
     auto field = TextField::create({20, 100, 200, 40});
     field->setPlaceholder("请输入手机号");
     s.root().addSubview(field);
@@ -204,7 +204,7 @@ TEST(DriverSession, TypingAndKeysGoToTheFirstResponder)
 
 TEST(DriverSession, WaitsRunOnTheLoopAndAnswersKeepTheirOrder)
 {
-    Screen s;
+    DrivenScreen s;
     auto late = s.label("加载完成", {20, 100, 200, 30});
     late->setHidden(true);
     RunLoop::main().after(1.0, [late] { late->setHidden(false); });
@@ -241,7 +241,7 @@ TEST(DriverSession, WaitsRunOnTheLoopAndAnswersKeepTheirOrder)
 
 TEST(DriverSession, DragAndLongPressSpreadOverTime)
 {
-    Screen s;
+    DrivenScreen s;
     auto scroll = ScrollView::create({0, 0, 375, 600});
     scroll->setContentSize({375, 3000});
     s.root().addSubview(scroll);
@@ -272,7 +272,7 @@ TEST(DriverSession, DragAndLongPressSpreadOverTime)
 
 TEST(DriverSession, TreeTextsAndScreenshotShowWhatAUserSees)
 {
-    Screen s;
+    DrivenScreen s;
     int taps = 0;
     // Placed out of reading order on purpose.
     s.label("右下", {200, 300, 100, 20});
@@ -335,7 +335,7 @@ TEST(DriverSession, TreeTextsAndScreenshotShowWhatAUserSees)
 
 TEST(DriverSession, TreeNamesNamedPictures)
 {
-    Screen s;
+    DrivenScreen s;
     auto named = ImageView::create(Image::named("btn_close"));
     named->setTag(1);
     auto drawn = ImageView::create(Image::filled({10, 10}, Qt::red));
@@ -363,7 +363,7 @@ TEST(DriverSession, TreeNamesNamedPictures)
 
 TEST(DriverSession, LabelsInsideButtonsAreReadAndTapped)
 {
-    Screen s;
+    DrivenScreen s;
     // A heart without a title and its count under it; a titled menu entry with a line of its own.
     int heartTaps = 0, menuTaps = 0;
     auto heart = s.button("", {20, 100, 60, 60}, &heartTaps);
@@ -399,7 +399,7 @@ TEST(DriverSession, LabelsInsideButtonsAreReadAndTapped)
 
 TEST(DriverSession, TextsAControlDrawsAreReadAndTapped)
 {
-    Screen s;
+    DrivenScreen s;
     // Narrower than its segments: "周一" starts beyond the right edge.
     auto days = SegmentedControl::create({0, 100, 200, 40}, {"周四", "周五", "周六", "周日", "周一"});
     int changes = 0;
