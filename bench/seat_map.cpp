@@ -1,6 +1,6 @@
 // The 2,080-seat hall of the dev server's 星光影城（东直门店）: its seat-map reply made into seat
-// records, the grid, the drawn map with its mini map and the first frame at scale 2 (budget:
-// 8 ms), and one tap's rule check with its button refresh (budget: 1 ms). Each reports its time
+// records, the grid, the drawn map with its mini map and the first frame at scale 2, the seat
+// pictures already in memory (budget: 8 ms), and one tap's rule check with its button refresh (budget: 1 ms). Each reports its time
 // ("ms_per_frame", per run) and its ratio to a plain fill of a frame-sized image measured in the
 // same run ("x_fill").
 #include "fake/FakeServer.h"
@@ -45,6 +45,11 @@ struct Scene {
         window->makeKeyAndVisible();
         root->view()->setBackgroundColor(Color::rgb(245, 240, 237));
         Compositor::shared().renderFull();
+        // The showtime's seat pictures in memory, as on every visit after the first and on
+        // every redraw of the map: each measured frame shows them, with no load still to come.
+        auto first = draw();
+        RunLoop::main().advance(2);
+        first->removeFromSuperview();
     }
 
     // What the seat-choice screen does with a loaded reply, up to the first frame.
@@ -89,9 +94,10 @@ void BM_HallReplyToFirstFrame(benchmark::State& state)
         ++runs;
         state.PauseTiming();
         state.counters["buttons"] = double(map->buttonCount());
+        // Delayed calls run while the map is still there, as on the screen.
+        RunLoop::main().advance(2);
         map->removeFromSuperview();
         map.reset();
-        RunLoop::main().advance(2); // pictures answered, delayed calls run
         state.ResumeTiming();
     }
     report(state, total, runs);

@@ -155,6 +155,8 @@ void MTSeatsView::drawSeat()
     _scaleView->setRowNameList(_rowNameList);
     std::weak_ptr<MTSeatsView> weak = self<MTSeatsView>();
     const int cellW = _seatWidth + _margin_x, cellH = _seatHeigth + _margin_y;
+    // The pictures of the two kinds of seat, looked up once for all seats.
+    const SeatPictures normal = seatPictures(0), couple = seatPictures(2);
     for (const auto& seat : _seatManager->allSeats()) {
         if (!seat || seat->status == 4)
             continue;
@@ -169,7 +171,7 @@ void MTSeatsView::drawSeat()
                                                 std::floor(double(cellH * seat->y)), width, _seatHeigth));
         const std::string key = ChooseSeatManager::getSeatInfoKey(*seat);
         button->setTag(long(seat->y * 1000 + seat->x));
-        setButtonImage(*button, seat->type, seat->status);
+        setButtonImage(*button, seat->type == 0 ? normal : couple, seat->status);
         button->seatInfo = seat;
         button->addTarget(ControlEvent::TouchUpInside, [weak](Control& sender) {
             if (auto self = weak.lock())
@@ -184,22 +186,23 @@ void MTSeatsView::drawSeat()
     drawMiniSeatsView();
 }
 
-void MTSeatsView::setButtonImage(SeatUIButton& button, int seatType, int status)
+MTSeatsView::SeatPictures MTSeatsView::seatPictures(int seatType) const
 {
     const auto& m = _specialSeatImageModel;
-    if (seatType == 0) {
-        button.setBackgroundImageWithURL(urlOf(m, &SpecialSeatImageModel::commonSaleSeatImage), ControlState::Normal,
-                                         Image::named("button_seat_unselected"));
-        button.setBackgroundImage(Image::named("button_seat_selected"), ControlState::Selected);
-        button.setBackgroundImageWithURL(urlOf(m, &SpecialSeatImageModel::commonSoldSeatImage), ControlState::Disabled,
-                                         Image::named("button_seat_cannot_select"));
-    } else if (seatType == 2) {
-        button.setBackgroundImageWithURL(urlOf(m, &SpecialSeatImageModel::loveSaleSeatImage), ControlState::Normal,
-                                         Image::named("button_lover_seat_unselected"));
-        button.setBackgroundImage(Image::named("button_lover_seat_selected"), ControlState::Selected);
-        button.setBackgroundImageWithURL(urlOf(m, &SpecialSeatImageModel::loveSoldSeatImage), ControlState::Disabled,
-                                         Image::named("button_lover_seat_cannot_select"));
-    }
+    if (seatType == 0)
+        return { urlOf(m, &SpecialSeatImageModel::commonSaleSeatImage), Image::named("button_seat_unselected"),
+                 Image::named("button_seat_selected"), urlOf(m, &SpecialSeatImageModel::commonSoldSeatImage),
+                 Image::named("button_seat_cannot_select") };
+    return { urlOf(m, &SpecialSeatImageModel::loveSaleSeatImage), Image::named("button_lover_seat_unselected"),
+             Image::named("button_lover_seat_selected"), urlOf(m, &SpecialSeatImageModel::loveSoldSeatImage),
+             Image::named("button_lover_seat_cannot_select") };
+}
+
+void MTSeatsView::setButtonImage(SeatUIButton& button, const SeatPictures& pictures, int status)
+{
+    button.setBackgroundImageWithURL(pictures.saleUrl, ControlState::Normal, pictures.sale);
+    button.setBackgroundImage(pictures.selected, ControlState::Selected);
+    button.setBackgroundImageWithURL(pictures.soldUrl, ControlState::Disabled, pictures.sold);
     if (status == 1) {
         button.setEnabled(true);
         button.setSelected(true);

@@ -102,7 +102,16 @@ public:
     double gridHeight() const { return _height; }
 
 private:
-    void setButtonImage(SeatUIButton& button, int seatType, int status);
+    // A kind of seat's pictures: the server's for free and for taken seats, each with its local
+    // stand-in, and the local one for a chosen seat.
+    struct SeatPictures {
+        std::string saleUrl;
+        Image sale, selected;
+        std::string soldUrl;
+        Image sold;
+    };
+    SeatPictures seatPictures(int seatType) const;
+    void setButtonImage(SeatUIButton& button, const SeatPictures& pictures, int status);
     void seatsClicked(SeatUIButton& button);
     void refreshSeatsBtnState();
     std::string getSpecialSeatImage();

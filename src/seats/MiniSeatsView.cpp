@@ -53,6 +53,8 @@ Image MiniSeatsView::captureScreen(const View& view) const
         return {};
     ImageContext context(size, false, Screen::main().scale());
     context.canvas().scale(size.width / from.width, size.height / from.height);
+    // Every seat of a kind shows one picture: scaled down once, not once per seat.
+    Canvas::RepeatedImages repeated;
     view.renderInto(context.canvas(), false);
     return context.image();
 }

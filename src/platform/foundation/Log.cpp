@@ -54,6 +54,34 @@ Json redactValue(const Json& value, bool isHeader)
     return value;
 }
 
+// Whether redactValue would mask anything in `value`: most replies hold no secret and are then
+// written as they are, with no masked copy of the whole reply first (a seat map's is large).
+bool holdsSecret(const Json& value, bool isHeader)
+{
+    if (value.is_object()) {
+        isHeader = isHeader || looksLikeRequestHeader(value);
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const auto& k = it.key();
+            if (Log::isSecretKey(k) && !it.value().is_null())
+                return true;
+            if (k == "h" && it.value().is_object()) {
+                if (holdsSecret(it.value(), true))
+                    return true;
+            } else if (isHeader && k == "c" && !it.value().is_null()) {
+                return true;
+            } else if (holdsSecret(it.value(), false)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (value.is_array())
+        for (const auto& v : value)
+            if (holdsSecret(v, false))
+                return true;
+    return false;
+}
+
 std::string percentDecoded(std::string_view text)
 {
     return QUrl::fromPercentEncoding(QByteArray(text.data(), static_cast<qsizetype>(text.size()))).toStdString();
@@ -90,6 +118,10 @@ Json redact(const Json& value) { return redactValue(value, false); }
 
 void json(const std::string& prefix, const Json& value)
 {
+    if (!holdsSecret(value, false)) {
+        line(prefix + value.dump(-1, ' ', false, Json::error_handler_t::replace));
+        return;
+    }
     line(prefix + redact(value).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

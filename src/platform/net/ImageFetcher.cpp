@@ -95,13 +95,21 @@ struct ImageFetcher::Impl : std::enable_shared_from_this<Impl> {
 
     struct Load {
         std::uint64_t id = 0;
+        // Every fetch that joined, in order; a cancelled one stays listed (its token is gone)
+        // so that cancelling is no search through the thousands of fetches of a seat map.
         std::vector<Token> waiters;
+        std::size_t live = 0; // waiters not cancelled
         std::shared_ptr<HttpTransport> transport;
         std::uint64_t transportId = 0;
         bool onNetwork = false;
     };
     std::map<std::string, Load> loads;
-    std::map<Token, std::pair<std::string, Completion>> tokens;
+    struct Pending {
+        std::string url;
+        Completion completion;
+        bool joinedLoad = false; // waits for a load, rather than for an answer already given
+    };
+    std::map<Token, Pending> tokens;
     Token nextToken = 1;
     std::uint64_t nextLoad = 1;
 
@@ -162,7 +170,7 @@ struct ImageFetcher::Impl : std::enable_shared_from_this<Impl> {
             auto w = tokens.find(t);
             if (w == tokens.end())
                 continue;
-            auto completion = std::move(w->second.second);
+            auto completion = std::move(w->second.completion);
             tokens.erase(w);
             if (completion)
                 completion(image, data, error ? &*error : nullptr);
@@ -261,13 +269,15 @@ struct ImageFetcher::Impl : std::enable_shared_from_this<Impl> {
         auto t = tokens.find(token);
         if (t == tokens.end())
             return;
-        auto url = t->second.first;
+        auto url = std::move(t->second.url);
+        const bool joined = t->second.joinedLoad;
         tokens.erase(t);
+        if (!joined)
+            return;
         auto l = loads.find(url);
         if (l == loads.end())
             return;
-        std::erase(l->second.waiters, token);
-        if (!l->second.waiters.empty())
+        if (l->second.live > 0 && --l->second.live > 0)
             return;
         // Nobody waits any more: stop the download.
         if (l->second.onNetwork && l->second.transport)
@@ -288,7 +298,8 @@ ImageFetcher::Token ImageFetcher::fetch(const std::string& url, Completion compl
 {
     auto& impl = *_impl;
     auto token = impl.nextToken++;
-    impl.tokens[token] = { url, std::move(completion) };
+    auto& pending = impl.tokens[token];
+    pending = { url, std::move(completion) };
     std::weak_ptr<Impl> weak = _impl;
 
     // Answers a single fetch on a later turn unless it was cancelled meanwhile.
@@ -300,7 +311,7 @@ ImageFetcher::Token ImageFetcher::fetch(const std::string& url, Completion compl
             auto w = self->tokens.find(token);
             if (w == self->tokens.end())
                 return;
-            auto completion = std::move(w->second.second);
+            auto completion = std::move(w->second.completion);
             self->tokens.erase(w);
             if (completion)
                 completion(image, data ? *data : std::string(), error ? &*error : nullptr);
@@ -312,16 +323,25 @@ ImageFetcher::Token ImageFetcher::fetch(const std::string& url, Completion compl
         answerLater(hit->image, hit->data, std::nullopt);
         return token;
     }
+    // Nor does joining a load under way: its URL was found valid when it began. A seat map
+    // asks for the same few pictures thousands of times before the first one arrives.
+    if (auto running = impl.loads.find(url); running != impl.loads.end()) {
+        running->second.waiters.push_back(token);
+        ++running->second.live;
+        pending.joinedLoad = true;
+        return token;
+    }
     QUrl parsed(QString::fromStdString(url));
     auto scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != "http" && scheme != "https") || parsed.host().isEmpty()) {
         answerLater({}, {}, HttpClient::transportError(-1002));
         return token;
     }
-    bool running = impl.loads.count(url) != 0;
-    impl.loads[url].waiters.push_back(token);
-    if (!running)
-        impl.start(url);
+    auto& load = impl.loads[url];
+    load.waiters.push_back(token);
+    load.live = 1;
+    pending.joinedLoad = true;
+    impl.start(url);
     return token;
 }
 

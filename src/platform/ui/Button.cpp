@@ -107,18 +107,27 @@ const Button::StateContent* Button::contentFor(ControlState state) const
 }
 
 namespace {
-// The states to look in, most specific first.
-std::vector<ControlState> fallbacks(ControlState s)
+// The states to look in, most specific first (at most three; asked several times for every
+// change of every button, so kept off the heap).
+struct Fallbacks {
+    ControlState states[3];
+    int count = 0;
+    const ControlState* begin() const { return states; }
+    const ControlState* end() const { return states + count; }
+};
+
+Fallbacks fallbacks(ControlState s)
 {
-    std::vector<ControlState> out{s};
+    Fallbacks out;
+    out.states[out.count++] = s;
     unsigned u = unsigned(s);
     if (u & unsigned(ControlState::Highlighted)) {
         unsigned without = u & ~unsigned(ControlState::Highlighted);
         if (without)
-            out.push_back(ControlState(without));
+            out.states[out.count++] = ControlState(without);
     }
     if (u != 0)
-        out.push_back(ControlState::Normal);
+        out.states[out.count++] = ControlState::Normal;
     return out;
 }
 } // namespace
@@ -426,9 +435,13 @@ void Button::draw(Canvas& canvas, const Rect&)
     auto* exact = contentFor(s);
     if (_adjustsWhenHighlighted && (s & ControlState::Highlighted) && !(exact && exact->hasBackground))
         bg = darkened(bg);
-    canvas.save();
-    if ((s & ControlState::Disabled) && _adjustsWhenDisabled && !(exact && exact->hasBackground))
+    // The painter's state is kept only when it changes: a seat map draws thousands of buttons.
+    if ((s & ControlState::Disabled) && _adjustsWhenDisabled && !(exact && exact->hasBackground)) {
+        canvas.save();
         canvas.setOpacity(0.5);
+        canvas.drawImage(bg, bounds());
+        canvas.restore();
+        return;
+    }
     canvas.drawImage(bg, bounds());
-    canvas.restore();
 }

@@ -1,6 +1,8 @@
 #include "Canvas.h"
+#include "RecentPictures.h"
 #include "TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -184,12 +186,86 @@ void Canvas::clear(const Rect& r)
     _p.restore();
 }
 
+namespace {
+
+bool gRepeatedImages = false;
+
+// Scaled copies by picture, device size and sub-pixel phase, each drawn as the painter
+// would have drawn the picture itself.
+struct StampKey {
+    qint64 picture;
+    int width, height;  // device pixels × 64
+    int phaseX;         // quarters of a pixel
+    int phaseY;         // 64ths of a pixel: a row of seats keeps its own
+    int hints;
+    bool operator==(const StampKey&) const = default;
+};
+
+RecentPictures<StampKey>& stamps()
+{
+    static RecentPictures<StampKey> s(64); // a few kinds of seat at a few phases in a row
+    return s;
+}
+
+const QImage& stampOf(const StampKey& key, const QImage& px, const QTransform& toStamp, const QRectF& r)
+{
+    if (auto* kept = stamps().find(key))
+        return *kept;
+    QImage stamp(key.width / 64 + 2, key.height / 64 + 2, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    {
+        QPainter sp(&stamp);
+        sp.setRenderHints(QPainter::RenderHints(key.hints));
+        sp.setWorldTransform(toStamp);
+        sp.drawImage(r, px);
+    }
+    return stamps().put(key, std::move(stamp));
+}
+
+} // namespace
+
+Canvas::RepeatedImages::RepeatedImages() : _was(gRepeatedImages) { gRepeatedImages = true; }
+Canvas::RepeatedImages::~RepeatedImages()
+{
+    gRepeatedImages = _was;
+    if (!_was)
+        stamps().clear();
+}
+
+bool Canvas::drawRepeatedImage(const QImage& px, const Rect& r)
+{
+    const QTransform& m = _p.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 ||
+        _p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QRectF d = m.mapRect(r.toQt());
+    if (d.width() > 64 || d.height() > 64)
+        return false; // only small pictures repeat in numbers worth it
+    const double x0 = std::floor(d.x()), y0 = std::floor(d.y());
+    // Across, a quarter of a pixel is close enough; down, the thin lines of a seat picture
+    // would catch another row of its pixels, so every row of seats keeps its own phase.
+    const int qx = int(std::lround((d.x() - x0) * 4)), qy = int(std::lround((d.y() - y0) * 64));
+    const StampKey key { px.cacheKey(), int(std::lround(d.width() * 64)), int(std::lround(d.height() * 64)), qx, qy,
+                         int(_p.renderHints()) };
+    // The painter's own transform moved so that the picture lands at the kept phase
+    // inside the stamp.
+    QTransform toStamp = m * QTransform::fromTranslate(qx / 4.0 - d.x(), qy / 64.0 - d.y());
+    const QImage& stamp = stampOf(key, px, toStamp, r.toQt());
+    const QTransform kept = m;
+    _p.setWorldTransform(QTransform());
+    _p.drawImage(QPointF(x0, y0), stamp);
+    _p.setWorldTransform(kept);
+    return true;
+}
+
 void Canvas::drawImage(const Image& image, const Rect& r)
 {
     if (image.isNull() || r.isEmpty())
         return;
     const QImage& px = image.orientation() == ImageOrientation::Up ? image.qimage() : image.uprightImage();
     if (!image.isResizable() || image.capInsets().isZero()) {
+        if (gRepeatedImages && image.orientation() == ImageOrientation::Up && drawRepeatedImage(px, r))
+            return;
         _p.drawImage(r.toQt(), px);
         return;
     }

@@ -46,6 +46,20 @@ public:
     // Draws on `painter`, whose current transform maps points to pixels.
     explicit Canvas(QPainter& painter);
 
+    // While one lives (main thread), a picture drawn again and again at one size, as the seats
+    // of a small overview of a hall, is scaled once per size and then copied: its position is
+    // kept to a quarter of a pixel.
+    class RepeatedImages {
+    public:
+        RepeatedImages();
+        ~RepeatedImages();
+        RepeatedImages(const RepeatedImages&) = delete;
+        RepeatedImages& operator=(const RepeatedImages&) = delete;
+
+    private:
+        bool _was;
+    };
+
     QPainter& painter() { return _p; }
 
     // State.
@@ -99,6 +113,8 @@ public:
     void drawText(const std::string& text, Point topLeft, const Font& font, const Color& color);
 
 private:
+    bool drawRepeatedImage(const QImage& px, const Rect& r);
+
     QPainter& _p;
     QPen _pen;
 };

@@ -5,6 +5,7 @@
 #include "Canvas.h"
 #include "ImageView.h"
 #include "PixelBuffer.h"
+#include "RecentPictures.h"
 #include "Screen.h"
 #include "View.h"
 #include "VisualEffectView.h"
@@ -146,29 +147,9 @@ double cacheScaleFor(const Transform& m)
 }
 
 // Blurred shadow pictures shared by views of the same shape (list cells).
-struct ShadowCache {
-    std::list<std::pair<std::string, QImage>> entries;
-    QImage* find(const std::string& key)
-    {
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (it->first == key) {
-                entries.splice(entries.begin(), entries, it);
-                return &entries.front().second;
-            }
-        return nullptr;
-    }
-    QImage& put(const std::string& key, QImage img)
-    {
-        entries.emplace_front(key, std::move(img));
-        if (entries.size() > 64)
-            entries.pop_back();
-        return entries.front().second;
-    }
-};
-
-ShadowCache& shadowCache()
+RecentPictures<std::string>& shadowCache()
 {
-    static ShadowCache cache;
+    static RecentPictures<std::string> cache(64);
     return cache;
 }
 

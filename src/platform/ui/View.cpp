@@ -843,7 +843,9 @@ void View::setNeedsDisplay()
 
 void View::invalidateOnScreen()
 {
-    if (!_window || _hidden)
+    // Nothing to add once the whole window is to be painted again (a map adding thousands of
+    // seats gets there after the first few).
+    if (!_window || _hidden || _window->isAllDirty())
         return;
     _window->invalidateRect(subtreeRectInWindow());
 }

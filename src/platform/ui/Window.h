@@ -49,6 +49,7 @@ public:
     void invalidateRect(const Rect& r);
     void invalidateAll();
     bool hasDirtyArea() const { return _allDirty || !_dirty.empty(); }
+    bool isAllDirty() const { return _allDirty; }
     std::vector<Rect> takeDirtyRects(bool& all);
 
     Responder* nextResponder() const override;

@@ -65,10 +65,18 @@ TEST(Log, LinesGoThroughTheFilterToTheSink)
     Log::json("reply: ", Json { { "credential", "SECRET" }, { "respMsg", "成功" } });
     Log::url("GET ", "http://h/p?loginToken=SECRET");
     Log::line("plain");
+    // Secrets deep down, and a reply with none, written as it is.
+    const Json deep = { { "seats", Json::array({ { { "x", 1 } }, { { "list", { { { "sign", "SECRET" } } } } } }) } };
+    Log::json("", deep);
+    Log::json("", Json { { "h", { { "c", "SECRET" }, { "av", "1" } } } });
+    const Json plain = { { "seats", Json::array({ { { "x", 1 }, { "c", "kept" }, { "n", nullptr } } }) },
+                         { "respMsg", "成功" }, { "sign", nullptr } };
+    Log::json("reply: ", plain);
     Log::resetSink();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 6u);
     for (const auto& l : lines)
         EXPECT_EQ(l.find("SECRET"), std::string::npos) << l;
     EXPECT_NE(lines[0].find("成功"), std::string::npos);
     EXPECT_EQ(lines[2], "plain");
+    EXPECT_EQ(lines[5], "reply: " + plain.dump());
 }

@@ -210,6 +210,18 @@ TEST_F(Images, CancelledFetchesAreNeverAnswered)
     RunLoop::main().advance(2);
     EXPECT_EQ(later->answers, 0);
     EXPECT_FALSE(fetcher.cachedImage("http://img.test/c.png"));
+
+    // A fetch answered from memory while a load of its URL still runs is no waiter of that
+    // load: cancelling it leaves the load to the fetch that waits.
+    fetcher.clearMemoryCache();
+    auto waiting = std::make_shared<Got>(), answered = std::make_shared<Got>();
+    fetcher.fetch("http://img.test/slow.png", into(waiting)); // from the disk, on the worker
+    ASSERT_TRUE(fetcher.cachedImage("http://img.test/slow.png")); // into memory meanwhile
+    fetcher.cancel(fetcher.fetch("http://img.test/slow.png", into(answered)));
+    RunLoop::main().advance(2);
+    EXPECT_EQ(waiting->answers, 1);
+    EXPECT_FALSE(waiting->error);
+    EXPECT_EQ(answered->answers, 0);
 }
 
 TEST_F(Images, CachesStayWithinTheirCaps)

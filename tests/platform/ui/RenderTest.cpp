@@ -407,6 +407,57 @@ TEST(Rendering, SmallPictureWithoutTheScreenCaches)
     EXPECT_EQ(Compositor::shared().lastDrawCount(), 0) << "no label had to draw again";
 }
 
+// A small overview of many buttons sharing one picture: each size of the picture is scaled once
+// and copied, and looks as if every button had drawn it, also half transparent and clipped.
+TEST(Rendering, RepeatedPicturesLookAsIfEachWereDrawn)
+{
+    QImage seat(50, 50, QImage::Format_ARGB32_Premultiplied);
+    seat.fill(Qt::transparent);
+    {
+        QPainter p(&seat);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 40, 90));
+        p.setPen(QPen(QColor(20, 20, 20), 4));
+        p.drawRoundedRect(QRectF(3, 3, 44, 40), 8, 8);
+    }
+    const Image picture(seat, 2);
+    auto grid = View::create({0, 0, 620, 310});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            auto b = Button::create({31.0 * x, 31.0 * y, 21, 21});
+            b->setBackgroundImage(picture);
+            if (x % 3 == 0)
+                b->setAlpha(0.5);
+            grid->addSubview(b);
+        }
+    auto paint = [&](bool repeated) {
+        ImageContext context({93.3, 46.7}, false, 2); // a scale that puts seats between pixels
+        context.canvas().clip(Rect(0, 0, 80, 40));
+        context.canvas().scale(93.3 / 620, 46.7 / 310);
+        std::optional<Canvas::RepeatedImages> once;
+        if (repeated)
+            once.emplace();
+        grid->renderInto(context.canvas(), false);
+        return context.image().qimage();
+    };
+    const QImage direct = paint(false), stamped = paint(true);
+    ASSERT_EQ(direct.size(), stamped.size());
+    // Alike at the size shown: pixel blocks the size of a seat match, though an edge pixel may
+    // take a quarter pixel more or less of a seat's outline.
+    auto blocks = [](const QImage& i) {
+        return i.scaled(i.width() / 4, i.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage a = blocks(direct), b = blocks(stamped);
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : { 0, 8, 16, 24 })
+                worst = std::max(worst, std::abs(int((a.pixel(x, y) >> shift) & 0xff) - int((b.pixel(x, y) >> shift) & 0xff)));
+    EXPECT_LE(worst, 44) << "a pixel off gives 65, no phase at all 91";
+    EXPECT_EQ(qAlpha(stamped.pixel(170, 5)), 0) << "the clip holds";
+    EXPECT_GT(qAlpha(stamped.pixel(2, 2)), 0);
+}
+
 TEST(Rendering, StatusBarFollowsTheTopScreen)
 {
     class Dark : public ViewController {
