@@ -338,6 +338,25 @@ void RunLoop::runInBackground(Job job, Job done)
     s.workerWake.notify_all();
 }
 
+void RunLoop::stopBackground()
+{
+    auto& s = *_state;
+    {
+        std::lock_guard g(s.workerLock);
+        s.workerStop = true;
+    }
+    s.workerWake.notify_all();
+    if (s.worker.joinable())
+        s.worker.join();
+    {
+        std::lock_guard g(s.workerLock);
+        s.backgroundInFlight -= static_cast<int>(s.workerJobs.size());
+        s.workerJobs.clear();
+        s.workerStop = false;
+    }
+    s.idleWake.notify_all();
+}
+
 void RunLoop::advance(double seconds)
 {
     auto& s = *_state;

@@ -41,6 +41,10 @@ public:
 
     // Background work: job runs on the worker; then, if given, done runs on the main loop.
     void runInBackground(Job job, Job done = {});
+    // Waits for the job the worker is running and drops the queued ones (their results never
+    // run). The host calls it before the application object goes: a picture still decoding at
+    // exit must not outlive what it reports to. Later background work starts the worker again.
+    void stopBackground();
 
     // Virtual driver only.
     // Run everything due up to now + seconds, in time order; background jobs finish (and their

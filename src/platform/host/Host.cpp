@@ -83,6 +83,8 @@ int Host::start(int argc, char** argv, const HostOptions& options, bool windowed
         launch();
     int code = body();
     window.reset();
+    // Nothing may still run on the worker once the application object has gone.
+    RunLoop::main().stopBackground();
     return code;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -125,6 +127,31 @@ TEST(RunLoop, BackgroundResultsArriveOnTheMainThreadUnderRunUntilIdle)
     loop.after(1, [&] { order.push_back("timer"); });
     loop.advance(1);
     EXPECT_EQ(order, (std::vector<std::string> { "background", "timer" }));
+}
+
+TEST(RunLoop, StoppingTheWorkerWaitsForItsJobAndDropsTheQueuedOnes)
+{
+    auto& loop = RunLoop::main();
+    std::atomic<bool> started { false }, finished { false };
+    int later = 0, results = 0;
+    loop.runInBackground([&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        finished = true;
+    });
+    loop.runInBackground([&] { ++later; }, [&] { ++results; });
+    while (!started)
+        std::this_thread::yield();
+    loop.stopBackground();
+    EXPECT_TRUE(finished) << "the running job was cut off";
+    loop.runUntilIdle();
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(results, 0);
+    // Later work starts the worker again.
+    bool again = false;
+    loop.runInBackground([&] { again = true; });
+    loop.runUntilIdle();
+    EXPECT_TRUE(again);
 }
 
 TEST(RunLoop, WallClockIsSettableAndMovesWithVirtualTime)
