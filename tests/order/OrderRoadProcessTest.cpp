@@ -76,8 +76,9 @@ TEST_F(OrderRoad, FromTheSeatsThroughTheConfirmationToThePaymentPage)
     const std::string total = waitStartingWith("合计：￥");
     EXPECT_FALSE(total.empty());
     EXPECT_NE(total.find(" 元"), std::string::npos) << total;
+    // The pay types come with their own request ("加载支付方式" until then).
     for (const char* type : { "支付宝支付", "微信支付" })
-        EXPECT_TRUE(apptest::contains(texts(), type)) << texts();
+        waitFor(type);
 
     app.closeWriteChannel();
     ASSERT_TRUE(app.waitForFinished(kScreenMs));
